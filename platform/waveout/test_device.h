@@ -11,7 +11,9 @@
 
 namespace tarvelo::waveout {
 
-enum class Call { Open, Prepare, Write, Pause, Position, Reset, Unprepare, Close, Caps, Rate, Pitch, Volume };
+// ErrorText: waveOutGetErrorTextW, which takes no handle; while a TestDevice is alive its
+// scripted failures apply to every lookup.
+enum class Call { Open, Prepare, Write, Pause, Position, Reset, Unprepare, Close, Caps, Rate, Pitch, Volume, ErrorText };
 
 class TestDevice {
 public:
