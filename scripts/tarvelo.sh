@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine:
+#   scripts/tarvelo.sh run    install what is missing, build, start the player
+#   scripts/tarvelo.sh test   install what is missing, build, run every test
+#   scripts/tarvelo.sh build  install what is missing and build
+#   scripts/tarvelo.sh bench  install what is missing, build, run the benchmarks in full
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+top=$(cd "$here/.." && pwd)
+build="${TARVELO_BUILD_DIR:-$top/build}"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+  local missing=()
+  while read -r pkg; do
+    [ -n "$pkg" ] || continue
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done < "$here/packages.txt"
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() {
+  install_missing
+  cmake -S "$top" -B "$build" -G Ninja
+  cmake --build "$build" --parallel "$(nproc)"
+}
+
+run_tests() {
+  build
+  # The sound tests need a real server: a private PulseAudio with a null sink, ended on exit.
+  local pulse_dir
+  pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-pulse.XXXXXX")
+  trap '"$here/pulse-test-server.sh" stop "$pulse_dir" >/dev/null 2>&1 || true; rm -rf "$pulse_dir"' EXIT
+  local env_lines
+  if env_lines=$("$here/pulse-test-server.sh" start "$pulse_dir"); then
+    while IFS= read -r line; do
+      line=${line#export }
+      if [[ "$line" == *=* ]]; then export "${line?}"; fi
+    done <<< "$env_lines"
+  else
+    echo "warning: no PulseAudio server could be started; the sound tests will skip" >&2
+  fi
+  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+}
+
+case "${1:-}" in
+  run)   build; exec "$build/app/tarvelo" "${@:2}" ;;
+  test)  run_tests ;;
+  build) build ;;
+  bench) build; exec "$top/bench/run.sh" "$build" ;;
+  *) echo "usage: $0 run|test|build|bench" >&2; exit 2 ;;
+esac
