@@ -1,0 +1,169 @@
+// The output session: one buffer on the default device, opened without a callback; its end
+// is found by polling the position.
+
+#include "player/tarvelo_doc.h"
+
+#include "panes/tarvelo_view.h"
+#include "player/fixed_point.h"
+#include "player/pcm_block.h"
+#include "player/truncate.h"
+#include "platform/framework/messagebox.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+struct CapabilityBit {
+    DWORD bit;
+    int (CTarveloDoc::*apply)();
+};
+
+// The order in which a new session receives its settings.
+constexpr CapabilityBit kAppliedSettings[] = {
+    {WAVECAPS_PLAYBACKRATE, &CTarveloDoc::ApplyPlaybackRate},
+    {WAVECAPS_PITCH, &CTarveloDoc::ApplyPitch},
+    {WAVECAPS_VOLUME, &CTarveloDoc::ApplyVolume},
+};
+
+// Holds the document's scratch capability record for one operation and releases it on
+// every way out.
+class ScratchCaps {
+public:
+    explicit ScratchCaps(WAVEOUTCAPSW*& slot)
+        : m_slot(slot)
+    {
+        m_slot = static_cast<WAVEOUTCAPSW*>(std::calloc(1, sizeof(WAVEOUTCAPSW)));
+    }
+    ~ScratchCaps()
+    {
+        std::free(m_slot);
+        m_slot = nullptr;
+    }
+    ScratchCaps(const ScratchCaps&) = delete;
+    ScratchCaps& operator=(const ScratchCaps&) = delete;
+
+private:
+    WAVEOUTCAPSW*& m_slot;
+};
+
+// Milliseconds in `count` units at `perSecond` units a second, or -1 without a rate.
+LONG unitsToMilliseconds(DWORD count, DWORD perSecond)
+{
+    if (perSecond == 0)
+        return -1;
+    return truncateToInt32(static_cast<double>(count) / perSecond * 1000.0);
+}
+
+}  // namespace
+
+int CTarveloDoc::StartSession()
+{
+    HWAVEOUT opened = nullptr;
+    if (ReportWaveError(waveOutOpen(&opened, WAVE_MAPPER, &m_waveFormat, 0, 0, CALLBACK_NULL)))
+        return -1;
+    m_hWaveOut = opened;
+    if (ReportWaveError(waveOutPrepareHeader(m_hWaveOut, &m_waveHeader, sizeof(WAVEHDR))))
+        return -1;
+    {
+        ScratchCaps caps(m_pCaps);
+        if (!m_pCaps) {
+            ReportWaveError(MMSYSERR_NOMEM);
+            return -1;
+        }
+        if (ReportWaveError(waveOutGetDevCapsW(WAVE_MAPPER, m_pCaps, sizeof(WAVEOUTCAPSW))))
+            return -1;
+        // Each setting reports its own failure; the file then plays with the device's own.
+        for (const CapabilityBit& setting : kAppliedSettings)
+            if (m_pCaps->dwSupport & setting.bit)
+                (this->*setting.apply)();
+    }
+    if (ReportWaveError(waveOutWrite(m_hWaveOut, &m_waveHeader, sizeof(WAVEHDR))))
+        return -1;
+    if (CTarveloView* list = FindFileListView())
+        list->RedrawWindow();
+    return 0;
+}
+
+int CTarveloDoc::CloseSession(HWAVEOUT hWaveOut, WAVEHDR& header)
+{
+    // A step that fails leaves the device as it is, and the buffer with it: the device may
+    // still be reading it.
+    if (ReportWaveError(waveOutReset(hWaveOut)))
+        return -1;
+    if (ReportWaveError(waveOutUnprepareHeader(hWaveOut, &header, sizeof(WAVEHDR))))
+        return -1;
+    if (ReportWaveError(waveOutClose(hWaveOut)))
+        return -1;
+    if (header.lpData) {
+        freePcmBlock(header.lpData);
+        header.lpData = nullptr;
+    }
+    return 0;
+}
+
+LONG CTarveloDoc::GetPlayPosition()
+{
+    MMTIME time{};
+    time.wType = TIME_MS;
+    if (ReportWaveError(waveOutGetPosition(m_hWaveOut, &time, sizeof(MMTIME))))
+        return -1;
+
+    LONG played = -1;
+    switch (time.wType) {
+    case TIME_MS:
+        played = static_cast<LONG>(time.u.ms);
+        break;
+    case TIME_SAMPLES:
+        played = unitsToMilliseconds(time.u.sample, m_waveFormat.nSamplesPerSec);
+        break;
+    case TIME_BYTES:
+        played = unitsToMilliseconds(time.u.cb, m_waveFormat.nAvgBytesPerSec);
+        break;
+    default:
+        break;
+    }
+    // A position in units the player cannot convert is no position at all.
+    if (played < 0)
+        return -1;
+    const std::int64_t position = std::int64_t(m_dwPausePosition) + played;
+    return static_cast<LONG>(std::min<std::int64_t>(position, std::numeric_limits<LONG>::max()));
+}
+
+int CTarveloDoc::ReportWaveError(MMRESULT code)
+{
+    if (code == MMSYSERR_NOERROR)
+        return 0;
+    WCHAR text[MAXERRORLENGTH] = {};
+    QString message;
+    const MMRESULT lookup = waveOutGetErrorTextW(code, text, MAXERRORLENGTH);
+    if (lookup != MMSYSERR_NOERROR && waveOutGetErrorTextW(lookup, text, MAXERRORLENGTH) != MMSYSERR_NOERROR)
+        message = QStringLiteral("Unable to specify the cause of error");
+    else {
+        text[MAXERRORLENGTH - 1] = 0;
+        message = QString::fromUtf16(text);
+    }
+    AfxMessageBox(message, MB_OK);
+    return -1;
+}
+
+DWORD CTarveloDoc::ToFixedPoint(float x)
+{
+    return ::ToFixedPoint(x);
+}
+
+int CTarveloDoc::ApplyPlaybackRate()
+{
+    return ReportWaveError(waveOutSetPlaybackRate(m_hWaveOut, ToFixedPoint(m_fRate)));
+}
+
+int CTarveloDoc::ApplyPitch()
+{
+    return ReportWaveError(waveOutSetPitch(m_hWaveOut, ToFixedPoint(m_fPitch)));
+}
+
+int CTarveloDoc::ApplyVolume()
+{
+    return ReportWaveError(waveOutSetVolume(m_hWaveOut, (m_wVolumeRight << 16) | m_wVolumeLeft));
+}

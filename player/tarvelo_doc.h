@@ -1,0 +1,64 @@
+#pragma once
+// The player: the one document of the application. It owns the play list, the loaded PCM
+// data with its format, the one output session, the transport state and the device
+// settings; the three panes are views of it and read and write its fields directly.
+
+#include "platform/framework/document.h"
+#include "platform/waveout/waveout.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class CTarveloView;
+class CAudioControls;
+
+class CTarveloDoc : public CDocument {
+public:
+    CTarveloDoc();
+    ~CTarveloDoc() override;
+
+    BOOL OnNewDocument() override;
+    void Serialize(CArchive& ar) override;
+    bool OnCmdMsg(UINT nID, bool run) override;
+
+    // Panes, found through the view list (the first view of the class) and the main frame.
+    CTarveloView* FindFileListView() const;
+    CAudioControls* FindTransportPanel() const;
+    QWidget* FindDirectoryTree() const;
+    void RedrawAllViews();
+
+    // The WAV loader: 0 loaded, -1 not opened, -2 not a WAV file, -3 not PCM, -4 corrupt.
+    int LoadWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& header, LONG startMs);
+    // Bytes of m_waveFormat's data in ms milliseconds, truncated toward zero.
+    LONG MillisecondsToBytes(LONG ms) const;
+
+    // The output session. Each returns 0, or -1 after a failure it has reported.
+    int StartSession();
+    int CloseSession(HWAVEOUT hWaveOut, WAVEHDR& header);
+    LONG GetPlayPosition();
+    int ReportWaveError(MMRESULT code);
+    static DWORD ToFixedPoint(float x);
+    int ApplyPlaybackRate();
+    int ApplyPitch();
+    int ApplyVolume();
+
+    double m_noteFrequency[13];
+    QString m_strDirectory;
+    HWAVEOUT m_hWaveOut = nullptr;
+    QStringList m_fileList;
+    LONG m_nCurrent = 0;
+    // Zeroed, so that a buffer pointer is only ever one that the loader stored.
+    WAVEHDR m_waveHeader{};
+    BOOL m_bPaused = FALSE;
+    LONG m_nLengthMs = 0;
+    WAVEFORMATEX m_waveFormat{};
+    LONG m_nLoaded = -1;
+    DWORD m_dwPausePosition = 0;
+    float m_fRate = 1.0f;
+    WAVEOUTCAPSW* m_pCaps = nullptr;
+    float m_fPitch = 1.0f;
+    DWORD m_wVolumeRight = 0x8888;
+    DWORD m_wVolumeLeft = 0x8888;
+    BOOL m_bRepeat = FALSE;
+};
