@@ -1,0 +1,47 @@
+#pragma once
+// The application's resource numbers: menus, commands, dialogs and their controls.
+
+#include "platform/framework/afxres.h"
+
+inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT IDR_MAINFRAME = 128;
+inline constexpr UINT IDR_TARVELTYPE = 129;
+inline constexpr UINT IDB_DIRECTORY_IMAGES = 133;
+inline constexpr UINT IDR_POPUP = 134;
+inline constexpr UINT IDR_POPUP_FILE = 135;
+inline constexpr UINT IDD_EXTERNAL_COMMAND = 139;
+inline constexpr UINT IDD_AUDIOCONTROLS = 150;
+
+// Commands of the menu bar and the popup menus.
+inline constexpr UINT ID_POPUPFILE_RUNEXTERNALCOMMAND = 136;
+inline constexpr UINT ID_PLAY_STOP = 138;
+inline constexpr UINT ID_OPTIONS_SETEXTERNALCOMMANDPATH = 143;
+inline constexpr UINT ID_PLAY_PLAY = 144;
+inline constexpr UINT ID_POPUPFILE_PLAY = 146;
+inline constexpr UINT ID_POPUPFILE_STOP = 148;
+inline constexpr UINT ID_OPTIONS_SETSPEED = 152;
+inline constexpr UINT ID_HELP_DRIVERINFORMATION = 155;
+inline constexpr UINT ID_OPTIONS_SETPITCH = 156;
+inline constexpr UINT ID_OPTIONS_SETVOLUME = 157;
+inline constexpr UINT ID_PLAY_REPEAT = 158;
+inline constexpr UINT ID_HELP_TESTDEVICE = 159;
+inline constexpr UINT ID_PLAY_SHUFFLE = 32771;
+inline constexpr UINT ID_DATA_SELECTFILES = 32773;
+inline constexpr UINT ID_PLAY_FORWARD = 32774;
+inline constexpr UINT ID_PLAY_BACKWARD = 32775;
+inline constexpr UINT ID_POPUP_ADDDIRECTORY = 32776;
+inline constexpr UINT ID_POPUP_DELETE = 32777;
+inline constexpr UINT ID_POPUP_RENAMEDIRECTORY = 32779;
+inline constexpr UINT ID_POPUPFILE_DELETE = 32780;
+inline constexpr UINT ID_POPUPFILE_RENAME = 32781;
+
+// Controls of the transport panel (dialog 150).
+inline constexpr UINT IDC_PLAY = 1002;
+inline constexpr UINT IDC_BACKWARD = 1005;
+inline constexpr UINT IDC_RANDOMPICK = 1006;
+inline constexpr UINT IDC_FORWARD = 1007;
+inline constexpr UINT IDC_SLIDER = 1009;
+inline constexpr UINT IDC_REWIND = 1010;
+
+// The About box's button.
+inline constexpr UINT IDC_OK = 1;
