@@ -1,0 +1,108 @@
+#include "platform/system/file_search.h"
+
+#include "platform/system/name_pattern.h"
+#include "platform/system/paths.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <utility>
+#include <vector>
+#include <sys/stat.h>
+
+namespace tarvelo::sys {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+FileEntry dotsEntry(const QString& directory, const QString& name)
+{
+    FileEntry entry;
+    entry.name = name;
+    entry.path = directory + QLatin1Char('\\') + name;
+    entry.isDirectory = true;
+    entry.isDots = true;
+    return entry;
+}
+
+// Keys made once per entry, not once per comparison: directories can hold 100 000 names.
+void sortByName(QList<FileEntry>& entries)
+{
+    std::vector<std::pair<QString, qsizetype>> keys;
+    keys.reserve(std::size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        keys.emplace_back(nameOrderKey(entries[i].name), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const int byKey = QString::compare(a.first, b.first, Qt::CaseSensitive);
+        if (byKey != 0)
+            return byKey < 0;
+        return QString::compare(entries[a.second].name, entries[b.second].name, Qt::CaseSensitive) < 0;
+    });
+    QList<FileEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& key : keys)
+        sorted.append(std::move(entries[key.second]));
+    entries = std::move(sorted);
+}
+
+}  // namespace
+
+std::optional<QList<FileEntry>> findFiles(const QString& systemPattern)
+{
+    const qsizetype slash = systemPattern.lastIndexOf(QLatin1Char('\\'));
+    if (slash < 0)
+        return std::nullopt;
+    const QString directory = systemPattern.left(slash);
+    const QString namePattern = systemPattern.mid(slash + 1);
+    const std::optional<QString> native = toNativePath(directory);
+    if (!native || namePattern.isEmpty())
+        return std::nullopt;
+
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(QFile::encodeName(*native).constData()));
+    if (!dir)
+        return std::nullopt;
+
+    QList<FileEntry> entries;
+    while (const dirent* d = ::readdir(dir.get())) {
+        const QByteArray raw(d->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        QString name = QFile::decodeName(raw);
+        name.replace(QLatin1Char('\\'), QChar(u'\uFF3C'));
+        if (!matchesNamePattern(namePattern, name))
+            continue;
+
+        struct stat st {};
+        const int fd = ::dirfd(dir.get());
+        // A dangling symbolic link is still an entry; it shows as the link itself.
+        if (::fstatat(fd, d->d_name, &st, 0) != 0 && ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // gone since it was read
+
+        FileEntry entry;
+        entry.name = name;
+        entry.path = directory + QLatin1Char('\\') + name;
+        entry.isDirectory = S_ISDIR(st.st_mode);
+        entry.isHidden = name.startsWith(QLatin1Char('.'));
+        entry.size = entry.isDirectory ? 0 : std::uint64_t(st.st_size);
+        entries.append(std::move(entry));
+    }
+    sortByName(entries);
+
+    // A drive's root has no "." or ".." on that platform; every other directory lists them first.
+    const bool isDriveRoot = !directory.contains(QLatin1Char('\\'));
+    if (!isDriveRoot) {
+        for (const QString& dots : {QStringLiteral(".."), QStringLiteral(".")}) {
+            if (matchesNamePattern(namePattern, dots))
+                entries.prepend(dotsEntry(directory, dots));
+        }
+    }
+    return entries;
+}
+
+}  // namespace tarvelo::sys

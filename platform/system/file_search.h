@@ -1,0 +1,28 @@
+#pragma once
+// Listing a directory by a system pattern ("c:\music\*.wav", "c:\music\*.*", "c:\music\*"),
+// in the order a Windows volume lists it: names without regard to case, code unit by code unit.
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tarvelo::sys {
+
+struct FileEntry {
+    QString name;  // as on disk; a backslash in it reads U+FF3C
+    QString path;  // the pattern's directory, a backslash, the name
+    bool isDirectory = false;
+    bool isDots = false;    // "." or ".."
+    bool isHidden = false;  // the name starts with '.' (never for the dots)
+    std::uint64_t size = 0;  // 0 for directories
+};
+
+// The entries of the pattern's directory whose names match its last component ('*' and '?';
+// see matchesNamePattern), "." and ".." first where they match, except in a drive's root.
+// Empty when the search cannot start: a pattern that is no system path, an unmapped drive, a
+// directory that is missing or cannot be read. An empty list is a search that found nothing.
+std::optional<QList<FileEntry>> findFiles(const QString& systemPattern);
+
+}  // namespace tarvelo::sys

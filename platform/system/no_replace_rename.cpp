@@ -1,0 +1,63 @@
+#include "platform/system/no_replace_rename.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvelo::sys {
+
+namespace {
+
+bool flagUnsupported(int error)
+{
+    // EINVAL is also the answer for moving a directory into itself; the fallback's own
+    // rename() gives it again in that case.
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+bool linksUnsupported(int error)
+{
+    // EPERM: no hard links on the file system (FAT) or the kernel's protected_hardlinks.
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
+}  // namespace
+
+int renameAfterCheck(const char* oldPath, const char* newPath)
+{
+    struct stat st {};
+    if (::lstat(newPath, &st) == 0)
+        return EEXIST;
+    return ::rename(oldPath, newPath) == 0 ? 0 : errno;
+}
+
+int renameByLink(const char* oldPath, const char* newPath)
+{
+    struct stat st {};
+    if (::lstat(oldPath, &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return renameAfterCheck(oldPath, newPath);
+    if (::link(oldPath, newPath) != 0) {
+        const int error = errno;
+        return linksUnsupported(error) ? renameAfterCheck(oldPath, newPath) : error;
+    }
+    if (::unlink(oldPath) != 0) {
+        const int error = errno;
+        ::unlink(newPath);  // back to one name, the old one
+        return error;
+    }
+    return 0;
+}
+
+int renameNoReplace(const char* oldPath, const char* newPath)
+{
+    if (::renameat2(AT_FDCWD, oldPath, AT_FDCWD, newPath, RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
+    return flagUnsupported(error) ? renameByLink(oldPath, newPath) : error;
+}
+
+}  // namespace tarvelo::sys

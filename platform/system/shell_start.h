@@ -1,0 +1,36 @@
+#pragma once
+// Starting an external program the way the shell's "execute" did, but directly: the program
+// is spawned (posix_spawnp, so a bare name is looked up in PATH), never run through a shell,
+// so nothing in its parameters is interpreted.
+//
+// The command, and every argument that is a system path on a mapped drive, is handed over as
+// a native path. The show command (5 normal, 6 minimized, ...) is only a hint that Linux
+// programs have no standard way to receive: it is passed in the environment variable
+// TARVELO_SHOW_COMMAND and otherwise ignored. The program runs on its own (its own session,
+// default signal handling); it is reaped when it ends but neither waited for nor watched.
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace tarvelo::sys {
+
+// Above 32: started. Otherwise the shell's codes: 0 out of resources, 2 file not found,
+// 3 path not found, 5 access denied, 8 out of memory, 11 not a valid program, 26 sharing
+// violation, 31 nothing to start it with (a file that is not executable).
+inline constexpr int kShellStarted = 42;
+
+struct StartedProgram {
+    int result = 0;
+    pid_t pid = 0;  // 0 when nothing started
+    QString program;         // what was spawned
+    QStringList arguments;   // what it was given, after argv[0]
+};
+
+StartedProgram startProgram(const QString& command, const QString& parameters, int showCommand);
+
+// As ShellExecuteW answers for the same request: the result only.
+int shellStart(const QString& command, const QString& parameters, int showCommand);
+
+}  // namespace tarvelo::sys
