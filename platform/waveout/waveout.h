@@ -136,3 +136,14 @@ MMRESULT waveOutSetPitch(HWAVEOUT hwo, DWORD dwPitch);
 MMRESULT waveOutGetPitch(HWAVEOUT hwo, DWORD* pdwPitch);
 MMRESULT waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume);
 MMRESULT waveOutGetVolume(HWAVEOUT hwo, DWORD* pdwVolume);
+
+#include <string>
+
+namespace tarvelo::waveout {
+
+// Why the last waveOutOpen failed to find a sound output, naming every backend it tried
+// (e.g. "no sound output could be opened: pulse: Connection refused; alsa: ..."); empty after
+// an open that found one.
+std::string lastOpenError();
+
+}  // namespace tarvelo::waveout

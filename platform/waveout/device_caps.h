@@ -1,0 +1,26 @@
+#pragma once
+// The capability record of the default output, as TARVELO_WAVE_CAPS and TARVELO_WAVE_MID shape it.
+
+#include "platform/waveout/waveout.h"
+
+#include <optional>
+#include <string_view>
+
+namespace tarvelo::waveout {
+
+// The engine renders rate, pitch and volume itself, so a device has all three unless the user
+// says otherwise.
+inline constexpr DWORD kAllSupport = WAVECAPS_PITCH | WAVECAPS_PLAYBACKRATE | WAVECAPS_VOLUME;
+
+// "pitch,rate,volume" in any order and case, "none", or a number (decimal or 0x hex) taken
+// as the whole support word. Nothing usable: std::nullopt.
+std::optional<DWORD> parseSupport(std::string_view text);
+// A number from 0 to 0xFFFF, decimal or 0x hex.
+std::optional<WORD> parseMid(std::string_view text);
+
+// The record for the configured output, from the environment.
+WAVEOUTCAPSW configuredCaps();
+// The record of a device with these values.
+WAVEOUTCAPSW makeCaps(WORD mid, DWORD support, std::u16string_view productName);
+
+}  // namespace tarvelo::waveout

@@ -1,0 +1,109 @@
+#include "platform/waveout/render_chain.h"
+
+#include "platform/waveout/pcm_format.h"
+
+#include <soundtouch/SoundTouch.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvelo::waveout {
+
+namespace {
+constexpr std::size_t kFeedFrames = 2048;
+}
+
+RenderChain::RenderChain(const WAVEFORMATEX& format)
+    : m_format(format), m_stretcher(std::make_unique<soundtouch::SoundTouch>()) {
+    m_stretcher->setSampleRate(format.nSamplesPerSec);
+    m_stretcher->setChannels(format.nChannels);
+}
+
+RenderChain::~RenderChain() = default;
+
+void RenderChain::begin(const char* data, std::size_t frames, double rate, double pitch) {
+    m_data = data;
+    m_frames = frames;
+    m_next = 0;
+    m_rendered = 0;
+    m_rate = rate;
+    m_flushed = false;
+    m_stretching = rate != 1.0 || pitch != 1.0;
+    m_stretcher->clear();
+    if (m_stretching) {
+        m_stretcher->setTempo(rate);
+        m_stretcher->setPitch(pitch);
+    }
+}
+
+void RenderChain::end() {
+    m_data = nullptr;
+    m_frames = 0;
+    m_next = 0;
+    m_stretcher->clear();
+}
+
+void RenderChain::setVolume(DWORD volume) {
+    m_leftGain = float(volume & 0xFFFF) / 65535.0f;
+    m_rightGain = float(volume >> 16) / 65535.0f;
+}
+
+std::size_t RenderChain::render(float* out, std::size_t frames) {
+    if (!m_data) return 0;
+    const std::size_t done = m_stretching ? renderStretched(out, frames) : renderDirect(out, frames);
+    applyVolume(out, done);
+    m_rendered += done;
+    return done;
+}
+
+std::size_t RenderChain::renderDirect(float* out, std::size_t frames) {
+    const std::size_t n = std::min(frames, m_frames - m_next);
+    decodeFrames(m_format, m_data + m_next * m_format.nBlockAlign, n, out);
+    m_next += n;
+    return n;
+}
+
+std::size_t RenderChain::renderStretched(float* out, std::size_t frames) {
+    const std::size_t channels = m_format.nChannels;
+    std::size_t done = 0;
+    while (done < frames) {
+        done += m_stretcher->receiveSamples(out + done * channels, unsigned(frames - done));
+        if (done == frames) break;
+        if (m_next < m_frames) {
+            const std::size_t n = std::min(kFeedFrames, m_frames - m_next);
+            m_scratch.resize(n * channels);
+            decodeFrames(m_format, m_data + m_next * m_format.nBlockAlign, n, m_scratch.data());
+            m_stretcher->putSamples(m_scratch.data(), unsigned(n));
+            m_next += n;
+        } else if (!m_flushed) {
+            m_stretcher->flush();
+            m_flushed = true;
+        } else {
+            break;
+        }
+    }
+    return done;
+}
+
+bool RenderChain::exhausted() const {
+    if (!m_data) return true;
+    if (!m_stretching) return m_next == m_frames;
+    return m_next == m_frames && (m_frames == 0 || m_flushed) && m_stretcher->numSamples() == 0;
+}
+
+std::uint64_t RenderChain::sourceFramesHeard(std::uint64_t heardOutput) const {
+    // The stretcher's output begins with the buffer's first frame: its latency only holds back
+    // output, so output frame k sounds source frame k * rate. Counting from what was heard (not
+    // from what was fed in) is what keeps the latency out of the position.
+    const double source = m_stretching ? std::floor(double(heardOutput) * m_rate) : double(heardOutput);
+    return std::min<std::uint64_t>(std::uint64_t(source), m_frames);
+}
+
+void RenderChain::applyVolume(float* out, std::size_t frames) const {
+    if (m_leftGain == 1.0f && m_rightGain == 1.0f) return;
+    const std::size_t channels = m_format.nChannels;
+    for (std::size_t f = 0; f < frames; ++f)
+        for (std::size_t c = 0; c < channels; ++c) out[f * channels + c] *= (c % 2 == 0) ? m_leftGain : m_rightGain;
+}
+
+}  // namespace tarvelo::waveout
