@@ -28,6 +28,8 @@ bool linksUnsupported(int error)
 int renameAfterCheck(const char* oldPath, const char* newPath)
 {
     struct stat st {};
+    if (::lstat(oldPath, &st) != 0)
+        return errno;  // what is missing is reported before what is in the way
     if (::lstat(newPath, &st) == 0)
         return EEXIST;
     return ::rename(oldPath, newPath) == 0 ? 0 : errno;

@@ -13,10 +13,22 @@ QString keyOf(const QString& section, const QString& key)
     return section + QLatin1Char('/') + key;
 }
 
-bool written(QSettings& settings)
+// QSettings keeps a change that it could not save and would show it to every later reader in
+// this process as if stored; put the old value back in that case, so a failed write changes
+// nothing.
+bool store(const QString& key, const QVariant& value)
 {
+    QSettings settings(SettingsStore::filePath(), QSettings::IniFormat);
+    const QVariant old = settings.value(key);
+    settings.setValue(key, value);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (settings.status() == QSettings::NoError)
+        return true;
+    if (old.isValid())
+        settings.setValue(key, old);
+    else
+        settings.remove(key);
+    return false;
 }
 
 }  // namespace
@@ -46,16 +58,12 @@ int SettingsStore::readInt(const QString& section, const QString& key, int defau
 
 bool SettingsStore::writeString(const QString& section, const QString& key, const QString& value)
 {
-    QSettings settings(filePath(), QSettings::IniFormat);
-    settings.setValue(keyOf(section, key), value);
-    return written(settings);
+    return store(keyOf(section, key), value);
 }
 
 bool SettingsStore::writeInt(const QString& section, const QString& key, int value)
 {
-    QSettings settings(filePath(), QSettings::IniFormat);
-    settings.setValue(keyOf(section, key), value);
-    return written(settings);
+    return store(keyOf(section, key), value);
 }
 
 bool SettingsStore::removeAll()

@@ -1,0 +1,162 @@
+#include "platform/system/drive_map.h"
+#include "platform/system/drive_type.h"
+#include "platform/system/mount_table.h"
+
+#include "temp_drives.h"
+
+#include <sys/vfs.h>
+
+using namespace tarvelo::sys;
+
+namespace {
+
+QString describe(const QList<Drive>& drives)
+{
+    QStringList parts;
+    for (const Drive& d : drives)
+        parts << QString(d.letter) + QLatin1Char('=') + d.directory;
+    return parts.join(QLatin1Char(';'));
+}
+
+}  // namespace
+
+TEST(DriveMap, ParsesEntriesIgnoringMalformedOnes)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"c=/home/ann;d=/media/ann/STICK", "c=/home/ann;d=/media/ann/STICK"},
+        {"d=/media/x;c=/", "c=/;d=/media/x"},                       // letter order
+        {"C=/home/ann/", "c=/home/ann"},                            // lower case, clean
+        {"c=/a;c=/b", "c=/b"},                                      // the later entry wins
+        {" c=/a ; d=/b", "c=/a;d=/b"},                              // blanks around entries
+        {"c=relative;1=/x;cd=/x;=/x;e;f=;g=/ok", "g=/ok"},         // malformed entries dropped
+        {"c=/a//b/./c", "c=/a/b/c"},
+        {";;", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(describe(parseDriveMap(QString::fromUtf8(c.text))), QString::fromUtf8(c.expected)) << c.text;
+}
+
+TEST(DriveMap, DefaultIsDriveCAtTheRootAndTheVariableReplacesIt)
+{
+    {
+        ScopedDrives unset("");
+        EXPECT_EQ(describe(mappedDrives()), QStringLiteral("c=/"));
+    }
+    {
+        ScopedDrives set("e=/tmp;d=/usr");
+        EXPECT_EQ(describe(mappedDrives()), QStringLiteral("d=/usr;e=/tmp"));
+        EXPECT_EQ(driveDirectory(QLatin1Char('D')), QStringLiteral("/usr"));
+        EXPECT_FALSE(driveDirectory(QLatin1Char('c')).has_value());
+    }
+    {
+        ScopedDrives nothingUsable("c=relative");
+        EXPECT_TRUE(mappedDrives().isEmpty());
+    }
+}
+
+TEST(MountTable, ClassifiesByFileSystemThenByPlace)
+{
+    struct Case {
+        const char* mountPoint;
+        const char* fsType;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"/", "ext4", DRIVE_FIXED},
+        {"/home", "btrfs", DRIVE_FIXED},
+        {"/media/ann/STICK", "vfat", DRIVE_REMOVABLE},
+        {"/run/media/ann/DISK", "exfat", DRIVE_REMOVABLE},
+        {"/media", "ext4", DRIVE_FIXED},          // the parent itself is no medium
+        {"/mediaserver", "ext4", DRIVE_FIXED},
+        {"/mnt/nas", "nfs", DRIVE_REMOTE},
+        {"/mnt/nas4", "nfs4", DRIVE_REMOTE},
+        {"/mnt/share", "cifs", DRIVE_REMOTE},
+        {"/mnt/share3", "smb3", DRIVE_REMOTE},
+        {"/home/ann/remote", "fuse.sshfs", DRIVE_REMOTE},
+        {"/home/ann/remote2", "sshfs", DRIVE_REMOTE},
+        {"/media/cdrom0", "iso9660", DRIVE_CDROM},
+        {"/media/ann/DVD", "udf", DRIVE_CDROM},
+        {"/tmp", "tmpfs", DRIVE_RAMDISK},
+        {"/mnt/ram", "ramfs", DRIVE_RAMDISK},
+        {"/media/ann/fuse", "fuse", DRIVE_REMOVABLE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(driveTypeOfMount(QString::fromUtf8(c.mountPoint), QString::fromUtf8(c.fsType)), c.expected)
+            << c.mountPoint << " " << c.fsType;
+}
+
+TEST(MountTable, ParsesMountInfoAndFindsTheMountHoldingAPath)
+{
+    const QByteArray text =
+        "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+        "40 28 0:40 / /media/ann/MY\\040STICK rw,nosuid shared:5 - vfat /dev/sdb1 rw\n"
+        "41 28 0:41 / /mnt/nas rw master:1 propagate_from:2 - nfs4 srv:/x rw\n"
+        "garbage line\n"
+        "42 28 0:42 / /mnt/nas rw - tmpfs tmpfs rw\n";  // mounted over the previous one
+    const QList<Mount> mounts = parseMountInfo(text);
+    ASSERT_EQ(mounts.size(), 4);
+    EXPECT_EQ(mounts[1].mountPoint, QStringLiteral("/media/ann/MY STICK"));
+    EXPECT_EQ(mounts[1].fsType, QStringLiteral("vfat"));
+    EXPECT_EQ(mounts[2].fsType, QStringLiteral("nfs4"));
+
+    struct Case {
+        const char* path;
+        const char* fsType;
+    };
+    const Case cases[] = {
+        {"/", "ext4"},
+        {"/home/ann", "ext4"},
+        {"/media/ann/MY STICK", "vfat"},
+        {"/media/ann/MY STICK/music", "vfat"},
+        {"/media/ann/MY STICKER", "ext4"},
+        {"/mnt/nas/a", "tmpfs"},
+    };
+    for (const Case& c : cases) {
+        const Mount* mount = mountHolding(mounts, QString::fromUtf8(c.path));
+        ASSERT_NE(mount, nullptr) << c.path;
+        EXPECT_EQ(mount->fsType, QString::fromUtf8(c.fsType)) << c.path;
+    }
+}
+
+TEST_F(TempDriveTest, DriveTypeAnswersForRootsOfTheMap)
+{
+    ASSERT_TRUE(QDir().mkpath(native("sub")));
+    QFile file(native("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ScopedDrives drives("t=" + QFile::encodeName(m_dir.path()) + ";f=" + QFile::encodeName(native("file")) +
+                        ";m=" + QFile::encodeName(native("missing")));
+
+    const UINT tempType = GetDriveTypeW(QStringLiteral("t:"));
+    EXPECT_GE(tempType, DRIVE_REMOVABLE);
+    EXPECT_LE(tempType, DRIVE_RAMDISK);
+    struct Case {
+        const char* root;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"t:\\", tempType},
+        {"T:", tempType},
+        {"c:", DRIVE_NO_ROOT_DIR},        // not mapped
+        {"f:", DRIVE_NO_ROOT_DIR},        // mapped to a file
+        {"m:", DRIVE_NO_ROOT_DIR},        // mapped to nothing
+        {"t:\\sub", DRIVE_NO_ROOT_DIR},   // no root
+        {"t", DRIVE_NO_ROOT_DIR},
+        {"", DRIVE_NO_ROOT_DIR},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetDriveTypeW(QString::fromUtf8(c.root)), c.expected) << c.root;
+}
+
+TEST(DriveType, FollowsTheRealMountTable)
+{
+    struct statfs fs {};
+    constexpr long kTmpfsMagic = 0x01021994;
+    if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != kTmpfsMagic)
+        GTEST_SKIP() << "/dev/shm is not a tmpfs here";
+    ScopedDrives drives("r=/dev/shm");
+    EXPECT_EQ(GetDriveTypeW(QStringLiteral("r:")), DRIVE_RAMDISK);
+}

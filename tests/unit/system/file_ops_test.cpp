@@ -1,0 +1,208 @@
+#include "platform/system/file_error.h"
+#include "platform/system/file_ops.h"
+#include "platform/system/no_replace_rename.h"
+
+#include "temp_drives.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+using namespace tarvelo::sys;
+using FE = FileException;
+
+TEST(FileError, TableGivesBothViews)
+{
+    struct Case {
+        int systemError;
+        int errnoClass;
+        int cause;
+    };
+    const Case cases[] = {
+        {0, 0, FE::none},
+        {ENOENT, ENOENT, FE::fileNotFound},
+        {ENOTDIR, ENOENT, FE::badPath},
+        {ENAMETOOLONG, ENOENT, FE::badPath},
+        {EXDEV, EXDEV, FE::badPath},
+        {EINVAL, EINVAL, FE::badPath},
+        {EACCES, EACCES, FE::accessDenied},
+        {EPERM, EACCES, FE::accessDenied},
+        {EROFS, EACCES, FE::accessDenied},
+        {EISDIR, EACCES, FE::accessDenied},
+        {EEXIST, EEXIST, FE::accessDenied},
+        {ENOTEMPTY, ENOTEMPTY, FE::accessDenied},
+        {EBUSY, EACCES, FE::sharingViolation},
+        {ENOLCK, EACCES, FE::lockViolation},
+        {EIO, EACCES, FE::hardIO},
+        {ENOMEDIUM, EACCES, FE::hardIO},
+        {EMFILE, EMFILE, FE::tooManyOpenFiles},
+        {ENOSPC, ENOSPC, FE::diskFull},
+        {EDQUOT, ENOSPC, FE::diskFull},
+        {EBADF, EBADF, FE::invalidFile},
+        {ESPIPE, EINVAL, FE::badSeek},
+        {EPROTO, EINVAL, FE::genericException},  // no class of its own
+    };
+    for (const Case& c : cases) {
+        const FileResult r = FileResult::fromErrno(c.systemError);
+        EXPECT_EQ(r.systemError, c.systemError);
+        EXPECT_EQ(r.errnoValue, c.errnoClass) << c.systemError;
+        EXPECT_EQ(r.cause, c.cause) << c.systemError;
+        EXPECT_EQ(r.ok(), c.systemError == 0);
+    }
+}
+
+class FileOpsTest : public TempDriveTest {};
+
+TEST_F(FileOpsTest, RenameNeverReplacesAnExistingFile)
+{
+    writeFile(QStringLiteral("a.wav"), "first");
+    writeFile(QStringLiteral("b.wav"), "second");
+    const FileResult r = renameEntry(QStringLiteral("t:\\a.wav"), QStringLiteral("t:\\b.wav"));
+    EXPECT_EQ(r.systemError, EEXIST);
+    EXPECT_EQ(r.errnoValue, EEXIST);
+    EXPECT_EQ(r.cause, FE::accessDenied);
+    EXPECT_EQ(readFile(QStringLiteral("a.wav")), QByteArray("first"));
+    EXPECT_EQ(readFile(QStringLiteral("b.wav")), QByteArray("second"));
+}
+
+// Every strategy a file system may leave us with keeps the same promise.
+TEST_F(FileOpsTest, EachRenameStrategyRefusesToReplace)
+{
+    using Strategy = int (*)(const char*, const char*);
+    const std::pair<const char*, Strategy> strategies[] = {
+        {"renameat2", renameNoReplace}, {"link", renameByLink}, {"check", renameAfterCheck}};
+    for (const auto& [label, rename] : strategies) {
+        writeFile(QStringLiteral("old"), "old");
+        writeFile(QStringLiteral("taken"), "taken");
+        makeDir(QStringLiteral("dir"));
+        makeDir(QStringLiteral("otherdir"));
+        const QByteArray o = QFile::encodeName(native("old"));
+        const QByteArray t = QFile::encodeName(native("taken"));
+        const QByteArray n = QFile::encodeName(native("new"));
+        const QByteArray d = QFile::encodeName(native("dir"));
+        const QByteArray od = QFile::encodeName(native("otherdir"));
+
+        EXPECT_EQ(rename(o.constData(), t.constData()), EEXIST) << label;
+        EXPECT_EQ(readFile(QStringLiteral("old")), QByteArray("old")) << label;
+        EXPECT_EQ(readFile(QStringLiteral("taken")), QByteArray("taken")) << label;
+        EXPECT_EQ(rename(d.constData(), od.constData()), EEXIST) << label;
+
+        EXPECT_EQ(rename(o.constData(), n.constData()), 0) << label;
+        EXPECT_FALSE(QFile::exists(native("old"))) << label;
+        EXPECT_EQ(readFile(QStringLiteral("new")), QByteArray("old")) << label;
+        EXPECT_EQ(rename(d.constData(), QFile::encodeName(native("moved")).constData()), 0) << label;
+        EXPECT_TRUE(QFileInfo(native("moved")).isDir()) << label;
+        EXPECT_EQ(rename(o.constData(), n.constData()), ENOENT) << label;
+
+        for (const char* name : {"new", "taken"})
+            QFile::remove(native(QString::fromUtf8(name)));
+        for (const char* name : {"moved", "otherdir"})
+            QDir(native(QString::fromUtf8(name))).removeRecursively();
+    }
+}
+
+TEST_F(FileOpsTest, RenameAndMoveDirectories)
+{
+    makeDir(QStringLiteral("Music/Album"));
+    writeFile(QStringLiteral("Music/Album/x.wav"), "x");
+    makeDir(QStringLiteral("Other"));
+
+    EXPECT_TRUE(renameEntry(QStringLiteral("t:\\Music\\Album"), QStringLiteral("t:\\Music\\album")).ok());
+    EXPECT_TRUE(renameEntry(QStringLiteral("t:\\Music\\album"), QStringLiteral("t:\\Other\\album")).ok());
+    EXPECT_EQ(readFile(QStringLiteral("Other/album/x.wav")), QByteArray("x"));
+
+    struct Case {
+        const char* from;
+        const char* to;
+        int errnoValue;
+        int cause;
+    };
+    const Case cases[] = {
+        {"t:\\Music", "t:\\Other", EEXIST, FE::accessDenied},
+        {"t:\\gone", "t:\\x", ENOENT, FE::fileNotFound},
+        {"t:\\nodir\\gone", "t:\\x", ENOENT, FE::badPath},
+        {"t:\\Music", "t:\\nodir\\Music", ENOENT, FE::badPath},
+        {"t:\\Other", "t:\\Other\\album\\inside", EINVAL, FE::badPath},  // into itself
+        {"t:\\Music", "t:\\..\\Music", EINVAL, FE::badPath},
+        {"t:\\Music", "q:\\Music", ENOENT, FE::badPath},                // unmapped drive
+    };
+    for (const Case& c : cases) {
+        const FileResult r = renameEntry(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        EXPECT_EQ(r.errnoValue, c.errnoValue) << c.from << " -> " << c.to;
+        EXPECT_EQ(r.cause, c.cause) << c.from << " -> " << c.to;
+    }
+    EXPECT_TRUE(QFileInfo(native("Music")).isDir());
+    EXPECT_TRUE(QFileInfo(native("Other/album")).isDir());
+}
+
+TEST_F(FileOpsTest, MakeAndRemoveDirectories)
+{
+    EXPECT_TRUE(makeDirectory(QStringLiteral("t:\\New Folder")).ok());
+    EXPECT_TRUE(QFileInfo(native("New Folder")).isDir());
+    makeDir(QStringLiteral("full"));
+    writeFile(QStringLiteral("full/keep.wav"), "keep");
+
+    struct Case {
+        FileResult (*op)(const QString&);
+        const char* path;
+        int errnoValue;
+    };
+    const Case cases[] = {
+        {makeDirectory, "t:\\New Folder", EEXIST},
+        {makeDirectory, "t:\\nodir\\x", ENOENT},
+        {removeDirectory, "t:\\full", ENOTEMPTY},
+        {removeDirectory, "t:\\gone", ENOENT},
+        {removeDirectory, "t:\\full\\keep.wav", ENOENT},  // not a directory: not on the way
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.op(QString::fromUtf8(c.path)).errnoValue, c.errnoValue) << c.path;
+    EXPECT_EQ(readFile(QStringLiteral("full/keep.wav")), QByteArray("keep"));
+
+    EXPECT_TRUE(removeDirectory(QStringLiteral("t:\\New Folder")).ok());
+    EXPECT_FALSE(QFileInfo::exists(native("New Folder")));
+}
+
+TEST_F(FileOpsTest, AccessRefusalsAreAccessDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root is not refused by permissions";
+    makeDir(QStringLiteral("locked/inner"));
+    writeFile(QStringLiteral("locked/file.wav"), "x");
+    ASSERT_TRUE(QFile::setPermissions(native("locked"), QFile::ReadOwner | QFile::ExeOwner));
+    const FileResult removed = removeFile(QStringLiteral("t:\\locked\\file.wav"));
+    const FileResult made = makeDirectory(QStringLiteral("t:\\locked\\new"));
+    const FileResult rmdirred = removeDirectory(QStringLiteral("t:\\locked\\inner"));
+    QFile::setPermissions(native("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const FileResult& r : {removed, made, rmdirred}) {
+        EXPECT_EQ(r.errnoValue, EACCES);
+        EXPECT_EQ(r.cause, FE::accessDenied);
+    }
+}
+
+TEST_F(FileOpsTest, RemoveFileAndStatus)
+{
+    writeFile(QStringLiteral("a.wav"), "12345");
+    makeDir(QStringLiteral("d"));
+
+    const FileStatus file = fileStatus(QStringLiteral("t:\\a.wav"));
+    EXPECT_TRUE(file.exists);
+    EXPECT_FALSE(file.isDirectory);
+    EXPECT_EQ(file.size, 5u);
+    EXPECT_EQ(file.modified, QFileInfo(native("a.wav")).lastModified());
+    const FileStatus dir = fileStatus(QStringLiteral("t:\\d"));
+    EXPECT_TRUE(dir.exists);
+    EXPECT_TRUE(dir.isDirectory);
+    EXPECT_TRUE(fileStatus(QStringLiteral("t:")).isDirectory);
+    const FileStatus missing = fileStatus(QStringLiteral("t:\\none"));
+    EXPECT_FALSE(missing.exists);
+    EXPECT_EQ(missing.error.cause, FE::fileNotFound);
+
+    const FileResult onDir = removeFile(QStringLiteral("t:\\d"));
+    EXPECT_EQ(onDir.errnoValue, EACCES);
+    EXPECT_EQ(onDir.cause, FE::accessDenied);
+    EXPECT_TRUE(QFileInfo(native("d")).isDir());
+
+    EXPECT_TRUE(removeFile(QStringLiteral("t:\\a.wav")).ok());
+    EXPECT_FALSE(QFile::exists(native("a.wav")));
+    EXPECT_EQ(removeFile(QStringLiteral("t:\\a.wav")).cause, FE::fileNotFound);
+    EXPECT_EQ(removeFile(QStringLiteral("t:\\nodir\\a.wav")).cause, FE::badPath);
+}
