@@ -1,0 +1,157 @@
+// The rate, pitch and volume stages, heard through the test device.
+
+#include "platform/waveout/test_device.h"
+#include "tests/unit/waveout/pcm_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace tarvelo::waveout {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::headerFor;
+using testing::pcmFormat;
+using testing::rms;
+using testing::sine16;
+
+class Playing : public ::testing::Test {
+protected:
+    void open(const WAVEFORMATEX& f, std::vector<char> pcm) {
+        format = f;
+        data = std::move(pcm);
+        header = headerFor(data);
+        ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
+    }
+    void write() { ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR); }
+    DWORD positionMs() {
+        MMTIME t{TIME_MS, {}};
+        EXPECT_EQ(waveOutGetPosition(h, &t, sizeof t), MMSYSERR_NOERROR);
+        return t.u.ms;
+    }
+    void TearDown() override {
+        if (!h) return;
+        waveOutReset(h);
+        waveOutUnprepareHeader(h, &header, sizeof header);
+        waveOutClose(h);
+    }
+
+    TestDevice device;
+    WAVEFORMATEX format{};
+    std::vector<char> data;
+    WAVEHDR header{};
+    HWAVEOUT h = nullptr;
+};
+
+TEST_F(Playing, AtRateAndPitchOneTheSourceIsHeardUnchangedAndAtOnce) {
+    open(pcmFormat(1, 8000, 16), sine16(pcmFormat(1, 8000, 16), 0.1, 440));
+    write();
+    device.advance(10ms);
+    const std::vector<float> heard = device.heard();
+    ASSERT_EQ(heard.size(), 80u);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const auto raw = std::int16_t(std::uint8_t(data[2 * i]) | std::uint8_t(data[2 * i + 1]) << 8);
+        ASSERT_FLOAT_EQ(heard[i], raw / 32768.0f) << "frame " << i;
+    }
+}
+
+TEST_F(Playing, RateTwoHalvesThePlayingTimeAndStillEndsAtTheBuffersLength) {
+    open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 1.0, 440));
+    ASSERT_EQ(waveOutSetPlaybackRate(h, 0x20000), MMSYSERR_NOERROR);
+    write();
+    device.advance(250ms);
+    EXPECT_NEAR(double(positionMs()), 500.0, 2.0) << "position counts the buffer, not the clock";
+    device.advance(200ms);
+    EXPECT_LT(positionMs(), 1000u);
+    device.advance(150ms);
+    EXPECT_EQ(positionMs(), 1000u);
+    EXPECT_NEAR(double(device.heard().size()) / 2, 22050.0, 441.0) << "about half a second of sound";
+    EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+    h = nullptr;
+}
+
+TEST_F(Playing, PitchKeepsThePlayingTime) {
+    open(pcmFormat(1, 16000, 16), sine16(pcmFormat(1, 16000, 16), 0.5, 440));
+    ASSERT_EQ(waveOutSetPitch(h, 0x18000), MMSYSERR_NOERROR);
+    write();
+    device.advance(450ms);
+    EXPECT_NEAR(double(positionMs()), 450.0, 2.0);
+    device.advance(100ms);
+    EXPECT_EQ(positionMs(), 500u);
+}
+
+// The stretcher holds back about 100 ms of output: the position must follow what is heard,
+// not what was fed in.
+TEST_F(Playing, WithTheStretcherThePositionMatchesWhatIsHeard) {
+    const WAVEFORMATEX f = pcmFormat(1, 44100, 16);
+    std::vector<char> pcm = sine16(f, 1.0, 440, 0.05);
+    for (std::size_t i = 22050; i < 22050 + 441; ++i) pcm[2 * i + 1] = 0x60;  // a loud 10 ms burst at 0.5 s
+    open(f, std::move(pcm));
+    ASSERT_EQ(waveOutSetPlaybackRate(h, 0x20000), MMSYSERR_NOERROR);
+    write();
+    device.advance(400ms);
+    const std::vector<float> heard = device.heard();
+    const auto loud = std::find_if(heard.begin(), heard.end(), [](float s) { return std::fabs(s) > 0.5f; });
+    ASSERT_NE(loud, heard.end());
+    const double burstHeardAt = double(loud - heard.begin()) / 44100;
+    EXPECT_NEAR(burstHeardAt, 0.25, 0.015) << "the burst at 0.5 s of the buffer sounds at 0.25 s of rate 2";
+}
+
+TEST_F(Playing, RateAndPitchAtOrBelowZeroOrBeyondRenderingAreRefused) {
+    open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 0.1, 440));
+    ASSERT_EQ(waveOutSetPlaybackRate(h, 0x18000), MMSYSERR_NOERROR);
+    for (const DWORD bad : {DWORD(0), DWORD(0xFFFF0000)}) {
+        EXPECT_EQ(waveOutSetPlaybackRate(h, bad), MMSYSERR_INVALPARAM) << std::hex << bad;
+        EXPECT_EQ(waveOutSetPitch(h, bad), MMSYSERR_INVALPARAM) << std::hex << bad;
+    }
+    DWORD rate = 0;
+    ASSERT_EQ(waveOutGetPlaybackRate(h, &rate), MMSYSERR_NOERROR);
+    EXPECT_EQ(rate, 0x18000u) << "a refused rate leaves the last one";
+    EXPECT_EQ(device.lastRate(), 0x18000u);
+}
+
+struct VolumeCase {
+    WORD channels;
+    DWORD volume;
+    std::vector<double> gains;  // per channel
+};
+
+const VolumeCase kVolumes[] = {
+    {2, 0x00000000, {0.0, 0.0}},
+    {2, 0xFFFFFFFF, {1.0, 1.0}},
+    {2, 0x0000FFFF, {1.0, 0.0}},
+    {2, 0xFFFF0000, {0.0, 1.0}},
+    {2, 0x40008000, {0.5, 0.25}},
+    {1, 0x0000FFFF, {1.0}},
+    {1, 0xFFFF0000, {0.0}},
+    {4, 0xFFFF0000, {0.0, 1.0, 0.0, 1.0}},
+};
+
+TEST(Volume, TheLowWordDrivesLeftAndEvenChannelsTheHighWordRightAndOdd) {
+    for (const VolumeCase& c : kVolumes) {
+        TestDevice device;
+        const WAVEFORMATEX f = pcmFormat(c.channels, 8000, 16);
+        std::vector<char> data = sine16(f, 0.2, 400, 0.5);
+        WAVEHDR header = headerFor(data);
+        HWAVEOUT h = nullptr;
+        ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutSetVolume(h, c.volume), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
+        device.advance(200ms);
+        const std::vector<float> heard = device.heard();
+        const double full = 0.5 / std::sqrt(2.0);
+        for (WORD ch = 0; ch < c.channels; ++ch)
+            EXPECT_NEAR(rms(heard, ch, c.channels), c.gains[ch] * full, 0.002)
+                << c.channels << " channels, volume 0x" << std::hex << c.volume << ", channel " << ch;
+        EXPECT_EQ(device.lastVolume(), c.volume);
+        ASSERT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+    }
+}
+
+}  // namespace
+}  // namespace tarvelo::waveout
