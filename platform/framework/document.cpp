@@ -4,12 +4,15 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
 CView::~CView()
 {
+    for (auto& entry : m_timers)
+        delete entry.second;
     if (m_pDocument)
         m_pDocument->RemoveView(this);
 }

@@ -6,11 +6,15 @@
 
 #include <QString>
 
+#include <map>
 #include <vector>
 
 class QIODevice;
+class QTimer;
 class QWidget;
+class CDC;
 class CDocument;
+class CPrintInfo;
 
 class CArchive {
 public:
@@ -35,9 +39,30 @@ public:
     // Invalidate, erase and repaint at once.
     void RedrawWindow();
 
+    // Drawing, for the screen and for the printer alike.
+    virtual void OnDraw(CDC* pDC) { (void)pDC; }
+    // Printing: the framework's print dialog (OnFilePrint), the default printer without a
+    // dialog (OnFilePrintDirect) and the print preview (OnFilePrintPreview), each drawing the
+    // pages through OnPrint, which calls OnDraw.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) { (void)pDC; (void)pInfo; }
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) { (void)pDC; (void)pInfo; }
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+
+    // Window timers: OnTimer(id) every elapse milliseconds until KillTimer(id). Setting an
+    // id again restarts it with the new interval. Returns id (0 when it is 0).
+    UINT SetTimer(UINT id, UINT elapseMs);
+    BOOL KillTimer(UINT id);
+    virtual void OnTimer(UINT id) { (void)id; }
+
 private:
     friend class CDocument;
     CDocument* m_pDocument = nullptr;
+    std::map<UINT, QTimer*> m_timers;
 };
 
 class CDocument : public CCmdTarget {
@@ -46,6 +71,14 @@ public:
     virtual ~CDocument();  // detaches its views (they are not destroyed here)
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
+
+    // Save (57603) and Save As (57604); the derived document's table comes first.
+    bool OnCmdMsg(UINT nID, bool run) override;
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Saves under the system path (asking for one when it is empty or saveAs); FALSE when
+    // the user cancels or the save fails.
+    BOOL DoSave(const QString& systemPath, bool saveAs);
 
     virtual BOOL OnNewDocument();                          // clears the path name; TRUE
     virtual BOOL OnOpenDocument(const QString& nativePath);  // Serialize from the file

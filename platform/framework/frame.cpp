@@ -1,7 +1,50 @@
 #include "platform/framework/frame.h"
 
-CFrameWnd::CFrameWnd() = default;
-CFrameWnd::~CFrameWnd() = default;
+#include "platform/framework/afxres.h"
+#include "platform/framework/controlbars.h"
+#include "platform/framework/document.h"
+#include "platform/framework/winapp.h"
+#include "res/resources.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// The idle refresh of the toolbar: often enough to follow the state, rare enough to cost nothing.
+constexpr int kIdleRefreshMs = 200;
+
+constexpr Qt::KeyboardModifiers kAcceleratorModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+bool belongsToFrame(QObject* object, const QWidget* frame)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && widget->window() == frame;
+}
+
+}  // namespace
+
+CFrameWnd::CFrameWnd()
+{
+    setObjectName(QStringLiteral("mainFrame"));
+}
+
+CFrameWnd::~CFrameWnd()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+}
 
 QWidget* CFrameWnd::GetDlgItem(UINT id) const
 {
@@ -11,4 +54,341 @@ QWidget* CFrameWnd::GetDlgItem(UINT id) const
             return child;
     }
     return nullptr;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
+{
+    m_nIDResource = resourceId;
+    m_pDocument = context ? context->m_pCurrentDoc : nullptr;
+    if (const MenuResource* menu = res::findMenu(resourceId)) {
+        buildMenu(menuBar(), *menu);
+        for (QAction* top : menuBar()->actions())
+            if (top->menu())
+                connectMenu(top->menu());
+    }
+    setWindowIcon(res::loadIcon(resourceId));
+    setWindowTitle(res::loadString(resourceId).section(QLatin1Char('\n'), 0, 0));
+
+    CREATESTRUCT cs;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    QSize size(cs.cx, cs.cy);
+    if (cs.cx == CW_USEDEFAULT || cs.cy == CW_USEDEFAULT) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
+        size = QSize(available.width() * 3 / 4, available.height() * 3 / 4);
+    }
+    resize(size);
+    if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
+        move(cs.x, cs.y);
+
+    m_pCreateContext = context;
+    const int created = OnCreate(&cs);
+    m_pCreateContext = nullptr;
+    if (created == -1)
+        return FALSE;
+
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    m_idleTimer = new QTimer(this);
+    connect(m_idleTimer, &QTimer::timeout, this, &CFrameWnd::UpdateToolBarStates);
+    m_idleTimer->start(kIdleRefreshMs);
+    UpdateToolBarStates();
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT cs)
+{
+    return OnCreateClient(cs, m_pCreateContext) ? 0 : -1;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context)
+{
+    (void)cs;
+    if (!context || !context->m_pNewViewClass)
+        return TRUE;
+    CView* view = context->m_pNewViewClass();
+    if (!view || !view->GetWidget())
+        return FALSE;
+    if (context->m_pCurrentDoc)
+        context->m_pCurrentDoc->AddView(view);
+    view->GetWidget()->setProperty("controlId", AFX_IDW_PANE_FIRST);
+    setCentralWidget(view->GetWidget());
+    return TRUE;
+}
+
+QRect CFrameWnd::GetClientRect() const
+{
+    int height = this->height();
+    if (QMenuBar* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden())
+        height -= bar->sizeHint().height();
+    for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const Qt::ToolBarArea area = toolBarArea(bar);
+        if (!bar->isHidden() && (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea))
+            height -= bar->sizeHint().height();
+    }
+    if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden())
+        height -= bar->sizeHint().height();
+    return QRect(0, 0, width(), height);
+}
+
+bool CFrameWnd::OnCmdMsg(UINT nID, bool run)
+{
+    auto toggleBar = [this](QWidget* bar, UINT command) {
+        if (!bar)
+            return;
+        bar->setVisible(bar->isHidden());
+        if (CMenu* menu = GetMenu())
+            menu->CheckMenuItem(command, MF_BYCOMMAND | (bar->isHidden() ? MF_UNCHECKED : MF_CHECKED));
+    };
+    switch (nID) {
+    case ID_VIEW_TOOLBAR:
+        if (run)
+            toggleBar(findChild<CToolBar*>(), nID);
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        if (run)
+            toggleBar(findChild<CStatusBar*>(), nID);
+        return true;
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+        if (run)
+            ActivateNextPane(nID == ID_PREV_PANE);
+        return true;
+    case ID_WINDOW_SPLIT:
+        // The split bar of the active pane's splitter takes the keyboard.
+        if (run && m_pActiveView && m_pActiveView->GetWidget()) {
+            if (auto* splitter = qobject_cast<QSplitter*>(m_pActiveView->GetWidget()->parentWidget()))
+                if (splitter->count() > 1)
+                    splitter->handle(1)->setFocus();
+        }
+        return m_pActiveView != nullptr;
+    default:
+        return false;
+    }
+}
+
+bool CFrameWnd::RouteCommand(UINT nID, bool run)
+{
+    return RouteCommandFrom(m_pActiveView, nID, run);
+}
+
+bool CFrameWnd::RouteCommandFrom(CView* view, UINT nID, bool run)
+{
+    bool handled = false;
+    CDocument* document = view && view->GetDocument() ? view->GetDocument() : m_pDocument;
+    if (view && view->OnCmdMsg(nID, run))
+        handled = true;
+    // The document's own table first, then the framework's file commands beneath it.
+    else if (document && (document->OnCmdMsg(nID, run) || document->CDocument::OnCmdMsg(nID, run)))
+        handled = true;
+    else if (OnCmdMsg(nID, run))
+        handled = true;
+    else if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(nID, run))
+        handled = true;
+    if (run)
+        QTimer::singleShot(0, this, &CFrameWnd::UpdateToolBarStates);
+    return handled;
+}
+
+CMenu* CFrameWnd::GetMenu()
+{
+    QMenuBar* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar)
+        return nullptr;
+    if (!m_menu || m_menu->GetWidget() != bar)
+        m_menu = std::make_unique<CMenu>(bar);
+    return m_menu.get();
+}
+
+void CFrameWnd::SetActiveView(CView* view)
+{
+    if (m_pActiveView == view)
+        return;
+    m_pActiveView = view;
+    UpdateToolBarStates();
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* document, BOOL makeVisible)
+{
+    if (document)
+        m_pDocument = document;
+    if (!m_pActiveView) {
+        const std::vector<CView*> views = PaneViews();
+        if (!views.empty())
+            SetActiveView(views.front());
+    }
+    if (m_pDocument) {
+        // A copy: an initial update may add or remove views.
+        const std::vector<CView*> views = m_pDocument->GetViews();
+        for (CView* view : views)
+            view->OnInitialUpdate();
+    }
+    if (makeVisible)
+        show();
+    OnUpdateFrameTitle();
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    const QString appTitle = res::loadString(m_nIDResource).section(QLatin1Char('\n'), 0, 0);
+    if (m_pDocument && !m_pDocument->GetTitle().isEmpty())
+        setWindowTitle(m_pDocument->GetTitle() + QStringLiteral(" - ") + appTitle);
+    else
+        setWindowTitle(appTitle);
+}
+
+std::vector<CView*> CFrameWnd::PaneViews() const
+{
+    std::vector<CView*> panes;
+    if (!m_pDocument)
+        return panes;
+    // Depth first through the splitters: the order in which the panes sit on the screen.
+    std::function<void(QWidget*)> walk = [&](QWidget* widget) {
+        if (auto* splitter = qobject_cast<QSplitter*>(widget)) {
+            for (int i = 0; i < splitter->count(); ++i)
+                walk(splitter->widget(i));
+            return;
+        }
+        for (CView* view : m_pDocument->GetViews())
+            if (view->GetWidget() == widget)
+                panes.push_back(view);
+    };
+    walk(ClientWidget());
+    return panes;
+}
+
+QWidget* CFrameWnd::ClientWidget() const
+{
+    return centralWidget();
+}
+
+void CFrameWnd::ActivateNextPane(bool previous)
+{
+    const std::vector<CView*> panes = PaneViews();
+    if (panes.empty())
+        return;
+    const auto count = int(panes.size());
+    int index = 0;
+    for (int i = 0; i < count; ++i)
+        if (panes[size_t(i)] == m_pActiveView)
+            index = (i + (previous ? count - 1 : 1)) % count;
+    CView* next = panes[size_t(index)];
+    SetActiveView(next);
+    next->GetWidget()->setFocus(Qt::TabFocusReason);
+}
+
+void CFrameWnd::EnableDocking(DWORD alignment)
+{
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    (void)alignment;
+}
+
+void CFrameWnd::DockControlBar(CToolBar* bar)
+{
+    if (bar)
+        addToolBar(Qt::TopToolBarArea, bar);
+}
+
+QString CFrameWnd::GetMessageString(UINT nID) const
+{
+    return res::loadString(nID).section(QLatin1Char('\n'), 0, 0);
+}
+
+void CFrameWnd::SetMessageText(const QString& text)
+{
+    if (auto* bar = findChild<CStatusBar*>())
+        bar->SetMessageText(text);
+}
+
+void CFrameWnd::UpdateToolBarStates()
+{
+    for (CToolBar* bar : findChildren<CToolBar*>())
+        for (QAction* action : bar->actions())
+            if (const UINT command = commandOf(action))
+                action->setEnabled(RouteCommand(command, false));
+}
+
+void CFrameWnd::connectMenu(QMenu* menu)
+{
+    connect(menu, &QMenu::triggered, this, [this, menu](QAction* action) {
+        // Only the menu the action sits in routes it; its parents see the signal as well.
+        if (!action->associatedObjects().contains(menu) || action->menu())
+            return;
+        // A check mark changes only where the system sets it.
+        if (action->isCheckable())
+            action->setChecked(!action->isChecked());
+        if (const UINT command = commandOf(action))
+            RouteCommand(command, true);
+    });
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+        m_menuShowing = true;
+        SetMessageText(action->isSeparator() || action->menu() ? QString() : GetMessageString(commandOf(action)));
+    });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        m_menuShowing = true;
+        if (!m_bAutoMenuEnable)
+            return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->menu())
+                action->setEnabled(RouteCommand(commandOf(action), false));
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        m_menuShowing = false;
+        SetMessageText(res::loadString(AFX_IDS_IDLEMESSAGE));
+    });
+    for (QAction* action : menu->actions())
+        if (action->menu())
+            connectMenu(action->menu());
+}
+
+void CFrameWnd::onFocusChanged(QWidget* now)
+{
+    if (!now || now->window() != this || !m_pDocument)
+        return;
+    for (CView* view : m_pDocument->GetViews()) {
+        QWidget* widget = view->GetWidget();
+        if (widget && (widget == now || widget->isAncestorOf(now))) {
+            SetActiveView(view);
+            return;
+        }
+    }
+}
+
+bool CFrameWnd::handleAccelerator(QKeyEvent* key)
+{
+    const AcceleratorTable* table = res::findAccelerators(m_nIDResource);
+    if (!table)
+        return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & kAcceleratorModifiers;
+    for (const Accelerator& entry : table->entries) {
+        if (entry.key == key->key() && entry.modifiers == modifiers) {
+            RouteCommand(entry.command, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFrameWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    // Seen before the focused widget: an accelerator wins over an edit's own keys.
+    if (event->type() == QEvent::KeyPress && belongsToFrame(watched, this) && isEnabled()) {
+        if (handleAccelerator(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool CFrameWnd::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // The menus set the message pane themselves while they are open.
+        if (!m_menuShowing) {
+            const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+            SetMessageText(tip.isEmpty() ? res::loadString(AFX_IDS_IDLEMESSAGE) : tip);
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
 }

@@ -1,4 +1,7 @@
+#include "platform/framework/document.h"
 #include "platform/framework/frame.h"
+
+#include <QFrame>
 
 CSplitterWnd::CSplitterWnd() = default;
 
@@ -11,9 +14,33 @@ BOOL CSplitterWnd::CreateStatic(QWidget* parent, int rows, int cols, UINT id)
     setOrientation(rows > 1 ? Qt::Vertical : Qt::Horizontal);
     setChildrenCollapsible(false);
     setProperty("controlId", id);
+    m_ideal.assign(size_t(rows * cols), 0);
+    m_min.assign(size_t(rows * cols), 0);
     for (int i = 0; i < rows * cols; ++i)
         addWidget(new QWidget);  // a place holder until the pane is created
+    // Only the last pane grows with the window: the others keep their ideal sizes.
+    setStretchFactor(rows * cols - 1, 1);
+
+    if (auto* outer = dynamic_cast<CSplitterWnd*>(parent)) {
+        const int index = int(id) - int(AFX_IDW_PANE_FIRST);
+        const int row = index / 16;
+        const int col = index % 16;
+        if (!outer->GetPane(row, col))
+            return FALSE;
+        outer->SetPane(row, col, this);
+    } else if (auto* frame = qobject_cast<QMainWindow*>(parent)) {
+        frame->setCentralWidget(this);
+    } else {
+        setParent(parent);
+    }
     return TRUE;
+}
+
+void CSplitterWnd::SetBorder(bool border)
+{
+    // The frame sits around the panes, as a window border would.
+    setFrameStyle(border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    setLineWidth(border ? 1 : 0);
 }
 
 QWidget* CSplitterWnd::GetPane(int row, int col) const
@@ -26,4 +53,69 @@ QWidget* CSplitterWnd::GetPane(int row, int col) const
 UINT CSplitterWnd::IdFromRowCol(int row, int col) const
 {
     return AFX_IDW_PANE_FIRST + UINT(row) * 16 + UINT(col);
+}
+
+void CSplitterWnd::SetPane(int row, int col, QWidget* pane)
+{
+    const int index = row * m_cols + col;
+    QWidget* old = widget(index);
+    pane->setProperty("controlId", IdFromRowCol(row, col));
+    replaceWidget(index, pane);
+    if (old && old != pane)
+        old->deleteLater();
+    setStretchFactor(index, index == count() - 1 ? 1 : 0);
+}
+
+BOOL CSplitterWnd::CreateView(int row, int col, CView* view, QSize idealSize, CCreateContext* context)
+{
+    if (!view || !view->GetWidget() || !GetPane(row, col))
+        return FALSE;
+    if (context && context->m_pCurrentDoc)
+        context->m_pCurrentDoc->AddView(view);
+    SetPane(row, col, view->GetWidget());
+    if (orientation() == Qt::Vertical)
+        SetRowInfo(row, idealSize.height(), 0);
+    else
+        SetColumnInfo(col, idealSize.width(), 0);
+    return TRUE;
+}
+
+void CSplitterWnd::SetRowInfo(int row, int idealHeight, int minHeight)
+{
+    if (orientation() != Qt::Vertical || row < 0 || row >= m_rows)
+        return;
+    m_ideal[size_t(row)] = idealHeight;
+    m_min[size_t(row)] = minHeight;
+    RecalcLayout();
+}
+
+void CSplitterWnd::SetColumnInfo(int col, int idealWidth, int minWidth)
+{
+    if (orientation() != Qt::Horizontal || col < 0 || col >= m_cols)
+        return;
+    m_ideal[size_t(col)] = idealWidth;
+    m_min[size_t(col)] = minWidth;
+    RecalcLayout();
+}
+
+void CSplitterWnd::GetRowInfo(int row, int& idealHeight, int& minHeight) const
+{
+    const bool valid = orientation() == Qt::Vertical && row >= 0 && row < m_rows;
+    idealHeight = valid ? m_ideal[size_t(row)] : 0;
+    minHeight = valid ? m_min[size_t(row)] : 0;
+}
+
+void CSplitterWnd::GetColumnInfo(int col, int& idealWidth, int& minWidth) const
+{
+    const bool valid = orientation() == Qt::Horizontal && col >= 0 && col < m_cols;
+    idealWidth = valid ? m_ideal[size_t(col)] : 0;
+    minWidth = valid ? m_min[size_t(col)] : 0;
+}
+
+void CSplitterWnd::RecalcLayout()
+{
+    QList<int> sizes;
+    for (int ideal : m_ideal)
+        sizes.append(qMax(ideal, 0));
+    setSizes(sizes);
 }

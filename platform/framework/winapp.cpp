@@ -1,8 +1,23 @@
 #include "platform/framework/winapp.h"
 
 #include "platform/framework/afxres.h"
+#include "platform/framework/commandline.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/framework/filedialog.h"
+#include "platform/framework/frame.h"
+#include "platform/framework/messagebox.h"
+#include "platform/framework/recentfiles.h"
+#include "platform/system/paths.h"
 #include "platform/system/settings_store.h"
 #include "res/resources.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 
 using tarvelo::sys::SettingsStore;
 
@@ -45,4 +60,184 @@ BOOL CWinApp::WriteProfileString(const QString& section, const QString& entry, c
 BOOL CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
     return SettingsStore::writeInt(section, entry, value) ? TRUE : FALSE;
+}
+
+// ---- the framework's application commands ----
+
+int CWinApp::ExitInstance()
+{
+    if (m_pDocTemplate)
+        m_pDocTemplate->CloseAllDocuments();
+    if (!m_bSaveProfileAtExit)
+        return 0;
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList();
+    if (m_nNumPreviewPages != 0)
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), m_nNumPreviewPages);
+    return 0;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles)
+{
+    // The menu shows each recent path in at most this many characters.
+    constexpr int kMaxDisplayLength = 30;
+    if (maxRecentFiles > 0) {
+        m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, QStringLiteral("Recent File List"),
+                                                              QStringLiteral("File%1"), int(maxRecentFiles),
+                                                              kMaxDisplayLength);
+        m_pRecentFileList->ReadList();
+    }
+    m_nNumPreviewPages = GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
+}
+
+void CWinApp::AddDocTemplate(CSingleDocTemplate* docTemplate)
+{
+    m_pDocTemplate.reset(docTemplate);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    ::ParseCommandLine(m_commandLine.isEmpty() ? QCoreApplication::arguments() : m_commandLine, info);
+}
+
+namespace {
+
+// A file named on the command line: a system path as it stands, else a native one.
+std::optional<QString> commandLineFile(const QString& name)
+{
+    static const QRegularExpression systemForm(QStringLiteral("^[A-Za-z]:(\\\\|$)"));
+    if (systemForm.match(name).hasMatch())
+        return name;
+    return tarvelo::sys::toSystemPath(QFileInfo(name).absoluteFilePath());
+}
+
+}  // namespace
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return m_pMainWnd ? TRUE : FALSE;
+    case CCommandLineInfo::FileOpen:
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::FileDDE: {
+        const std::optional<QString> file = commandLineFile(info.m_strFileName);
+        if (!file) {
+            AfxMessageBox(unmappedFileMessage(info.m_strFileName));
+            return FALSE;
+        }
+        const bool print = info.m_nShellCommand == CCommandLineInfo::FilePrint ||
+                           info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+        if (!m_pDocTemplate || !m_pDocTemplate->OpenDocumentFile(*file, print ? FALSE : TRUE))
+            return FALSE;
+        if (print) {
+            if (m_pMainWnd)
+                m_pMainWnd->RouteCommand(ID_FILE_PRINT_DIRECT, true);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    case CCommandLineInfo::AppRegister:
+        m_bSaveProfileAtExit = false;
+        return FALSE;
+    case CCommandLineInfo::AppUnregister: {
+        m_bSaveProfileAtExit = false;
+        const bool removed = tarvelo::sys::SettingsStore::removeAll();
+        AfxMessageBox(res::loadString(removed ? AFX_IDP_UNREG_DONE : AFX_IDP_UNREG_FAILURE));
+        return FALSE;
+    }
+    case CCommandLineInfo::FileNothing:
+        return TRUE;
+    }
+    return FALSE;
+}
+
+bool CWinApp::OnCmdMsg(UINT nID, bool run)
+{
+    if (nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_LAST) {
+        const int index = int(nID - ID_FILE_MRU_FILE1);
+        if (!m_pRecentFileList || index >= m_pRecentFileList->GetCount())
+            return false;
+        if (run)
+            OnOpenRecentFile(nID);
+        return true;
+    }
+    static constexpr CommandEntry<CWinApp> kCommands[] = {
+        {ID_FILE_NEW, &CWinApp::OnFileNew},
+        {ID_FILE_OPEN, &CWinApp::OnFileOpen},
+        {ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup},
+        {ID_APP_EXIT, &CWinApp::OnAppExit},
+    };
+    return dispatchCommand<CWinApp>(*this, kCommands, nID, run);
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_pDocTemplate)
+        m_pDocTemplate->OpenDocumentFile(QString());
+}
+
+void CWinApp::OnFileOpen()
+{
+    if (const std::optional<QString> file = promptFileName(m_pMainWnd, true))
+        OpenDocumentFile(*file);
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    static QPrinter printer;
+    QPageSetupDialog dialog(&printer, m_pMainWnd);
+    dialog.exec();
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->close();
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT nID)
+{
+    const int index = int(nID - ID_FILE_MRU_FILE1);
+    const QString path = (*m_pRecentFileList)[index];
+    if (OpenDocumentFile(path))
+        return TRUE;
+    // A file that can no longer be opened leaves the list.
+    m_pRecentFileList->Remove(index);
+    UpdateRecentFileMenu();
+    return FALSE;
+}
+
+CDocument* CWinApp::OpenDocumentFile(const QString& systemPath)
+{
+    return m_pDocTemplate ? m_pDocTemplate->OpenDocumentFile(systemPath) : nullptr;
+}
+
+void CWinApp::AddToRecentFileList(const QString& systemPath)
+{
+    if (!m_pRecentFileList)
+        return;
+    m_pRecentFileList->Add(systemPath);
+    UpdateRecentFileMenu();
+}
+
+void CWinApp::UpdateRecentFileMenu()
+{
+    if (!m_pRecentFileList || !m_pMainWnd)
+        return;
+    CMenu* bar = m_pMainWnd->GetMenu();
+    if (!bar)
+        return;
+    for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
+        QAction* top = bar->ActionOf(UINT(i), MF_BYPOSITION);
+        if (!top || !top->menu())
+            continue;
+        CMenu popup(top->menu());
+        if (popup.ActionOf(ID_FILE_MRU_FILE1, MF_BYCOMMAND)) {
+            m_pRecentFileList->UpdateMenu(popup);
+            return;
+        }
+    }
 }

@@ -5,8 +5,15 @@
 #include "cmdtarget.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <memory>
+
+class CCommandLineInfo;
+class CDocument;
 class CFrameWnd;
+class CRecentFileList;
+class CSingleDocTemplate;
 
 class CWinApp : public CCmdTarget {
 public:
@@ -17,6 +24,36 @@ public:
     CWinApp& operator=(const CWinApp&) = delete;
 
     virtual BOOL InitInstance() { return TRUE; }
+    // After the message loop: the frame and document close, then the recent-file list and the
+    // print-preview page count are saved (unless a registration switch ran).
+    virtual int ExitInstance();
+
+    // The settings store is the one platform/system names; the company only documents it.
+    void SetRegistryKey(const QString& company) { m_strRegistryKey = company; }
+    // The recent-file list of up to maxRecentFiles entries and the print-preview page count.
+    void LoadStdProfileSettings(UINT maxRecentFiles = 4);
+    // Takes ownership of the one template.
+    void AddDocTemplate(CSingleDocTemplate* docTemplate);
+    CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
+
+    // The arguments, program name first (QCoreApplication::arguments() unless set).
+    QStringList m_commandLine;
+    void ParseCommandLine(CCommandLineInfo& info);
+    // FALSE: the process is to end (a failure, a print, a registration switch).
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+
+    // The framework's commands: New, Open, Print Setup, Exit and the recent files.
+    bool OnCmdMsg(UINT nID, bool run) override;
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppExit();
+    BOOL OnOpenRecentFile(UINT nID);
+    virtual CDocument* OpenDocumentFile(const QString& systemPath);
+    void AddToRecentFileList(const QString& systemPath);
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+    // Shows the recent files in the main window's File menu.
+    void UpdateRecentFileMenu();
 
     // The settings store: one section per group; a missing value yields the default.
     QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue = {});
@@ -26,6 +63,13 @@ public:
 
     QString m_pszAppName;
     CFrameWnd* m_pMainWnd = nullptr;
+    int m_nNumPreviewPages = 0;
+
+private:
+    QString m_strRegistryKey;
+    std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    bool m_bSaveProfileAtExit = true;
 };
 
 // The one application object, or null before it is constructed and after it is gone.

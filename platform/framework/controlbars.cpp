@@ -1,0 +1,161 @@
+#include "platform/framework/controlbars.h"
+
+#include "platform/framework/afxres.h"
+#include "platform/framework/frame.h"
+#include "platform/framework/menu.h"
+#include "res/resources.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QLabel>
+
+#include <optional>
+
+CToolBar::CToolBar()
+{
+    setObjectName(QStringLiteral("toolBar"));
+    setWindowTitle(QStringLiteral("Standard"));
+}
+
+BOOL CToolBar::CreateEx(CFrameWnd* parent, UINT id)
+{
+    if (!parent)
+        return FALSE;
+    m_frame = parent;
+    setProperty("controlId", id);
+    parent->addToolBar(Qt::TopToolBarArea, this);
+    return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT resourceId)
+{
+    const ToolBarResource* bar = res::findToolBar(resourceId);
+    if (!bar)
+        return FALSE;
+    setIconSize(QSize(bar->buttonWidth, bar->buttonHeight));
+    for (const ToolBarButton& button : bar->buttons) {
+        if (button.command == ID_SEPARATOR) {
+            addSeparator();
+            continue;
+        }
+        const QPixmap own = res::toolBarImage(button.command, bar->buttonWidth, bar->buttonHeight);
+        const QIcon icon = QIcon::fromTheme(QString::fromUtf8(button.themeIcon), QIcon(own));
+        const QStringList prompt = res::loadString(button.command).split(QLatin1Char('\n'));
+        QAction* action = addAction(icon, prompt.value(1));
+        action->setProperty("tarveloCommand", button.command);
+        action->setToolTip(prompt.value(1));
+        action->setStatusTip(prompt.value(0));
+        const UINT command = button.command;
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (m_frame)
+                m_frame->RouteCommand(command, true);
+        });
+    }
+    return TRUE;
+}
+
+void CToolBar::EnableDocking(DWORD alignment)
+{
+    Qt::ToolBarAreas areas;
+    if (alignment & CBRS_ALIGN_LEFT)
+        areas |= Qt::LeftToolBarArea;
+    if (alignment & CBRS_ALIGN_TOP)
+        areas |= Qt::TopToolBarArea;
+    if (alignment & CBRS_ALIGN_RIGHT)
+        areas |= Qt::RightToolBarArea;
+    if (alignment & CBRS_ALIGN_BOTTOM)
+        areas |= Qt::BottomToolBarArea;
+    setAllowedAreas(areas);
+    setMovable(areas != Qt::NoToolBarArea);
+    setFloatable(areas != Qt::NoToolBarArea);
+}
+
+QAction* CToolBar::ButtonOf(UINT command) const
+{
+    for (QAction* action : actions())
+        if (!action->isSeparator() && commandOf(action) == command)
+            return action;
+    return nullptr;
+}
+
+namespace {
+
+// Whether a lock key is on, where the display can tell. Qt reports no lock states and the
+// offscreen and Wayland platforms have none to give, so the panes stay blank.
+std::optional<bool> lockKeyState(UINT indicator)
+{
+    (void)indicator;
+    return std::nullopt;
+}
+
+}  // namespace
+
+CStatusBar::CStatusBar()
+{
+    setObjectName(QStringLiteral("statusBar"));
+    setSizeGripEnabled(true);
+}
+
+BOOL CStatusBar::Create(CFrameWnd* parent, UINT id)
+{
+    if (!parent)
+        return FALSE;
+    setProperty("controlId", id);
+    parent->setStatusBar(this);
+    return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
+{
+    if (!ids || count < 1)
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        auto* label = new QLabel(this);
+        if (ids[i] == ID_SEPARATOR) {
+            if (m_message)
+                return FALSE;
+            m_message = label;
+            label->setText(res::loadString(AFX_IDS_IDLEMESSAGE));
+            addWidget(label, 1);
+            continue;
+        }
+        const QString text = res::loadString(ids[i]);
+        if (text.isEmpty())
+            return FALSE;
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 8);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        addPermanentWidget(label);
+        m_indicators.push_back({ids[i], label});
+    }
+    RefreshIndicators();
+    return TRUE;
+}
+
+void CStatusBar::SetMessageText(const QString& text)
+{
+    if (m_message)
+        m_message->setText(text);
+}
+
+QString CStatusBar::MessageText() const
+{
+    return m_message ? m_message->text() : QString();
+}
+
+QString CStatusBar::IndicatorText(UINT id) const
+{
+    for (const Indicator& indicator : m_indicators)
+        if (indicator.id == id)
+            return indicator.label->text();
+    return {};
+}
+
+void CStatusBar::RefreshIndicators()
+{
+    for (const Indicator& indicator : m_indicators) {
+        const std::optional<bool> on = lockKeyState(indicator.id);
+        indicator.label->setText(on.value_or(false) ? res::loadString(indicator.id) : QString(""));
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// A drawing context over QPainter, for the screen and the printer alike: opaque text cells,
+// background and text colours, text extents, and a selected font.
+
+#include "wintypes.h"
+
+#include <QFont>
+#include <QString>
+
+class QPainter;
+
+using COLORREF = DWORD;
+constexpr COLORREF RGB(int r, int g, int b)
+{
+    return COLORREF(r & 0xFF) | (COLORREF(g & 0xFF) << 8) | (COLORREF(b & 0xFF) << 16);
+}
+
+struct CPoint {
+    int x = 0;
+    int y = 0;
+};
+
+struct CSize {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const CSize&) const = default;
+};
+
+inline constexpr int OPAQUE = 2;
+inline constexpr int TRANSPARENT = 1;
+inline constexpr LONG FW_DONTCARE = 0;
+
+struct LOGFONT {
+    LONG lfHeight = 0;  // > 0: the cell height in pixels; < 0: the character height
+    LONG lfWidth = 0;
+    LONG lfEscapement = 0;
+    LONG lfOrientation = 0;
+    LONG lfWeight = FW_DONTCARE;
+    BYTE lfItalic = 0;
+    BYTE lfUnderline = 0;
+    BYTE lfStrikeOut = 0;
+    BYTE lfCharSet = 0;
+    BYTE lfOutPrecision = 0;
+    BYTE lfClipPrecision = 0;
+    BYTE lfQuality = 0;
+    BYTE lfPitchAndFamily = 0;
+    QString lfFaceName;
+};
+
+class CFont {
+public:
+    BOOL CreateFontIndirect(const LOGFONT* logFont);
+    bool IsNull() const { return !m_created; }
+    const QFont& font() const { return m_font; }
+    LONG cellHeight() const { return m_cellHeight; }
+
+private:
+    QFont m_font;
+    LONG m_cellHeight = 0;
+    bool m_created = false;
+};
+
+class CDC {
+public:
+    // painter draws on the screen (a widget) or a printer page.
+    explicit CDC(QPainter* painter, bool printing = false);
+    QPainter* GetPainter() const { return m_painter; }
+    BOOL IsPrinting() const { return m_printing; }
+
+    // Returns the font that was selected (null: the context's own default font).
+    CFont* SelectObject(CFont* font);
+    COLORREF SetBkColor(COLORREF color);
+    COLORREF GetBkColor() const { return m_bkColor; }
+    COLORREF SetTextColor(COLORREF color);
+    int SetBkMode(int mode);
+    // The text with its top left at (x, y); in opaque mode its cell is filled with the
+    // background colour first.
+    BOOL TextOut(int x, int y, const QString& text);
+    // Width and cell height of the text in the selected font.
+    CSize GetTextExtent(const QString& text) const;
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+    // The origin of the drawing, for a scrolled view: logical (0, 0) appears at (x, y).
+    void SetViewportOrg(int x, int y);
+
+private:
+    QFont currentFont() const;
+    QPainter* m_painter;
+    bool m_printing;
+    CFont* m_font = nullptr;
+    QFont m_defaultFont;
+    COLORREF m_bkColor = RGB(255, 255, 255);
+    COLORREF m_textColor = RGB(0, 0, 0);
+    int m_bkMode = OPAQUE;
+};

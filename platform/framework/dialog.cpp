@@ -1,0 +1,204 @@
+#include "platform/framework/dialog.h"
+
+#include "platform/framework/dialog_template.h"
+#include "platform/framework/messagebox.h"
+#include "res/resources.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+
+CDialog::CDialog(UINT templateId, QWidget* parent) : QDialog(parent), m_nIDTemplate(templateId) {}
+
+BOOL CDialog::Create()
+{
+    if (m_built)
+        return TRUE;
+    const DialogTemplate* dialog = res::findDialog(m_nIDTemplate);
+    if (!dialog)
+        return FALSE;
+    setWindowTitle(QString::fromUtf8(dialog->caption ? dialog->caption : ""));
+    setFixedSize(buildDialogControls(this, *dialog));
+    for (const DialogControl& control : dialog->controls) {
+        auto* button = qobject_cast<QAbstractButton*>(findDialogItem(this, control.id));
+        if (!button || qobject_cast<QRadioButton*>(button))
+            continue;
+        const UINT id = control.id;
+        connect(button, &QAbstractButton::clicked, this, [this, id] {
+            if (id == UINT(IDOK))
+                OnOK();
+            else if (id == UINT(IDCANCEL))
+                OnCancel();
+            else
+                OnCmdMsg(id, true);
+        });
+    }
+    m_built = true;
+    return TRUE;
+}
+
+int CDialog::DoModal()
+{
+    if (!Create())
+        return -1;
+    if (!OnInitDialog())
+        return IDCANCEL;
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(TRUE))
+        accept();
+}
+
+void CDialog::OnCancel()
+{
+    reject();
+}
+
+void CDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        OnCancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return dx.Failed() ? FALSE : TRUE;
+}
+
+QWidget* CDialog::GetDlgItem(UINT id) const
+{
+    return findDialogItem(this, id);
+}
+
+void CDataExchange::Fail(QWidget* control)
+{
+    m_failed = true;
+    if (control)
+        control->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+}
+
+namespace {
+
+template <class Control>
+Control* item(CDataExchange* pDX, UINT id)
+{
+    return pDX->Failed() ? nullptr : qobject_cast<Control*>(findDialogItem(pDX->m_pDlgWnd, id));
+}
+
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, UINT id, QString& value)
+{
+    if (auto* edit = item<QLineEdit>(pDX, id)) {
+        if (pDX->m_bSaveAndValidate)
+            value = edit->text();
+        else
+            edit->setText(value);
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, UINT id, float& value)
+{
+    auto* edit = item<QLineEdit>(pDX, id);
+    if (!edit)
+        return;
+    if (!pDX->m_bSaveAndValidate) {
+        edit->setText(QLocale::c().toString(double(value), 'g', 6));
+        return;
+    }
+    bool ok = false;
+    const double parsed = QLocale::c().toDouble(edit->text().trimmed(), &ok);
+    if (!ok) {
+        AfxMessageBox(QStringLiteral("Please enter a number."), MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail(edit);
+        return;
+    }
+    value = float(parsed);
+}
+
+void DDX_Text(CDataExchange* pDX, UINT id, int& value)
+{
+    auto* edit = item<QLineEdit>(pDX, id);
+    if (!edit)
+        return;
+    if (!pDX->m_bSaveAndValidate) {
+        edit->setText(QString::number(value));
+        return;
+    }
+    bool ok = false;
+    const int parsed = edit->text().trimmed().toInt(&ok);
+    if (!ok) {
+        AfxMessageBox(QStringLiteral("Please enter an integer."), MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail(edit);
+        return;
+    }
+    value = parsed;
+}
+
+void DDX_Radio(CDataExchange* pDX, UINT firstId, int& index)
+{
+    QWidget* first = findDialogItem(pDX->m_pDlgWnd, firstId);
+    if (!first || pDX->Failed())
+        return;
+    // The group: the radio buttons from the first up to the next one that starts a group.
+    std::vector<QRadioButton*> group;
+    bool started = false;
+    for (QWidget* child : pDX->m_pDlgWnd->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == first) {
+            started = true;
+        } else if (started && child->property("tarveloGroupStart").toBool()) {
+            break;
+        }
+        if (started)
+            if (auto* radio = qobject_cast<QRadioButton*>(child))
+                group.push_back(radio);
+    }
+    if (pDX->m_bSaveAndValidate) {
+        index = -1;
+        for (size_t i = 0; i < group.size(); ++i)
+            if (group[i]->isChecked())
+                index = int(i);
+        return;
+    }
+    for (size_t i = 0; i < group.size(); ++i)
+        group[i]->setChecked(int(i) == index);
+}
+
+void DDX_Check(CDataExchange* pDX, UINT id, int& value)
+{
+    if (auto* box = item<QAbstractButton>(pDX, id)) {
+        if (pDX->m_bSaveAndValidate)
+            value = box->isChecked() ? 1 : 0;
+        else
+            box->setChecked(value != 0);
+    }
+}
+
+void DDX_Slider(CDataExchange* pDX, UINT id, int& value)
+{
+    if (auto* slider = item<QAbstractSlider>(pDX, id)) {
+        if (pDX->m_bSaveAndValidate)
+            value = slider->value();
+        else
+            slider->setValue(value);
+    }
+}

@@ -1,0 +1,102 @@
+#include "platform/framework/dialog_template.h"
+
+#include "res/resources.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QWidget>
+
+namespace {
+
+constexpr const char* kControlId = "controlId";
+
+QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
+{
+    const QString text = QString::fromUtf8(control.text ? control.text : "");
+    switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setDefault(control.kind == ControlKind::DefPushButton);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case ControlKind::Static: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        return label;
+    }
+    case ControlKind::Icon: {
+        auto* label = new QLabel(parent);
+        label->setPixmap(res::loadIcon(control.iconId).pixmap(size));
+        return label;
+    }
+    case ControlKind::Trackbar: {
+        auto* slider = new QSlider((control.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        slider->setRange(0, 100);  // a trackbar's own range until it is set
+        slider->setTickPosition((control.style & TBS_TOP) ? QSlider::TicksAbove : QSlider::TicksBelow);
+        return slider;
+    }
+    case ControlKind::Edit:
+        return new QLineEdit(text, parent);
+    case ControlKind::CheckBox:
+        return new QCheckBox(text, parent);
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(text, parent);
+        radio->setAutoExclusive(false);  // groups follow the template's WS_GROUP marks
+        return radio;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(text, parent);
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+DialogBaseUnits dialogBaseUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int average = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+    return DialogBaseUnits{qMax(1, average), qMax(1, metrics.height())};
+}
+
+QRect dialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy)
+{
+    auto toX = [&](int v) { return (v * units.x + 2) / 4; };
+    auto toY = [&](int v) { return (v * units.y + 4) / 8; };
+    return QRect(toX(x), toY(y), toX(cx), toY(cy));
+}
+
+QSize buildDialogControls(QWidget* parent, const DialogTemplate& dialog)
+{
+    const DialogBaseUnits units = dialogBaseUnits(parent->font());
+    for (const DialogControl& control : dialog.controls) {
+        const QRect place = dialogUnitsToPixels(units, control.x, control.y, control.cx, control.cy);
+        QWidget* widget = makeControl(parent, control, place.size());
+        widget->setGeometry(place);
+        widget->setProperty(kControlId, control.id);
+        widget->setProperty("tarveloGroupStart", bool(control.style & WS_GROUP));
+        if (!(control.style & WS_TABSTOP) && control.kind != ControlKind::Static && control.kind != ControlKind::Icon)
+            widget->setFocusPolicy(Qt::ClickFocus);
+    }
+    return dialogUnitsToPixels(units, 0, 0, dialog.cx, dialog.cy).size();
+}
+
+QWidget* findDialogItem(const QWidget* parent, UINT id)
+{
+    for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant value = child->property(kControlId);
+        if (value.isValid() && value.toUInt() == id)
+            return child;
+    }
+    return nullptr;
+}

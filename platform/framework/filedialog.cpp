@@ -1,0 +1,77 @@
+#include "platform/framework/filedialog.h"
+
+#include "platform/framework/afxres.h"
+#include "platform/framework/messagebox.h"
+#include "platform/system/paths.h"
+#include "res/resources.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <utility>
+
+using tarvelo::sys::toNativePath;
+using tarvelo::sys::toSystemPath;
+
+namespace {
+
+FileDialogHook& installedHook()
+{
+    static FileDialogHook hook;
+    return hook;
+}
+
+// Stays open while the chosen file lies outside every drive, saying so in its own box.
+class DriveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        for (const QString& file : selectedFiles()) {
+            if (!toSystemPath(file)) {
+                MessageBox(this, unmappedFileMessage(file), windowTitle(), MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
+FileDialogHook setFileDialogHook(FileDialogHook hook)
+{
+    return std::exchange(installedHook(), std::move(hook));
+}
+
+QString unmappedFileMessage(const QString& nativePath)
+{
+    return nativePath + QStringLiteral("\nThis file is not on any of the player's drives.\n"
+                                       "Choose a file on one of its drives.");
+}
+
+std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& initialSystemPath)
+{
+    const QString title = open ? QStringLiteral("Open") : QStringLiteral("Save As");
+    if (const FileDialogHook& hook = installedHook()) {
+        const std::optional<QString> chosen = hook(FileDialogRequest{owner, open, title, initialSystemPath});
+        if (!chosen)
+            return std::nullopt;
+        const std::optional<QString> system = toSystemPath(QFileInfo(*chosen).absoluteFilePath());
+        if (!system)
+            MessageBox(owner, unmappedFileMessage(*chosen), title, MB_OK | MB_ICONEXCLAMATION);
+        return system;
+    }
+
+    DriveFileDialog dialog(owner, title);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilter(res::loadString(AFX_IDS_ALLFILTER).replace(QStringLiteral("*.*"), QStringLiteral("*")));
+    if (const std::optional<QString> native = toNativePath(initialSystemPath))
+        dialog.selectFile(*native);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return toSystemPath(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+}

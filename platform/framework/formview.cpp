@@ -1,0 +1,44 @@
+#include "platform/framework/formview.h"
+
+#include "platform/framework/dialog.h"
+#include "platform/framework/dialog_template.h"
+#include "platform/framework/frame.h"
+#include "platform/framework/winapp.h"
+#include "res/resources.h"
+
+#include <QAbstractButton>
+#include <QRadioButton>
+
+CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId)
+{
+    setAutoFillBackground(true);
+    const DialogTemplate* dialog = res::findDialog(templateId);
+    if (!dialog)
+        return;
+    m_templateSize = buildDialogControls(this, *dialog);
+    for (const DialogControl& control : dialog->controls) {
+        auto* button = qobject_cast<QAbstractButton*>(findDialogItem(this, control.id));
+        if (!button || qobject_cast<QRadioButton*>(button))
+            continue;
+        const UINT id = control.id;
+        connect(button, &QAbstractButton::clicked, this, [this, id] {
+            CWinApp* app = AfxGetApp();
+            if (app && app->m_pMainWnd)
+                app->m_pMainWnd->RouteCommandFrom(this, id, true);
+            else
+                OnCmdMsg(id, true);
+        });
+    }
+}
+
+QWidget* CFormView::GetDlgItem(UINT id) const
+{
+    return findDialogItem(this, id);
+}
+
+BOOL CFormView::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return dx.Failed() ? FALSE : TRUE;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What a view's printing knows about the job: the printer, the page, and whether it is a
+// preview or a print without the dialog.
+
+#include "wintypes.h"
+
+#include <QRect>
+#include <QString>
+
+class QPrinter;
+
+class CPrintInfo {
+public:
+    QPrinter* m_pPrinter = nullptr;
+    BOOL m_bPreview = FALSE;
+    BOOL m_bDirect = FALSE;  // the default printer, no dialog
+    UINT m_nCurPage = 1;
+    QRect m_rectDraw;  // the printable area of the page, in device pixels
+
+    void SetMinPage(UINT page) { m_nMinPage = page; }
+    void SetMaxPage(UINT page) { m_nMaxPage = page; }
+    UINT GetMinPage() const { return m_nMinPage; }
+    // One page until the view sets a count.
+    UINT GetMaxPage() const { return m_nMaxPage; }
+
+private:
+    UINT m_nMinPage = 1;
+    UINT m_nMaxPage = 1;
+};
+
+// Where a print without a dialog goes when no printer is installed: a PDF file in the user's
+// documents folder, named after the document and never replacing an existing file.
+QString printToFileFallbackPath(const QString& documentTitle);

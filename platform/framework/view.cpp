@@ -1,0 +1,144 @@
+// The view's services beside its widget: window timers and printing.
+
+#include "platform/framework/dc.h"
+#include "platform/framework/document.h"
+#include "platform/framework/printing.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+UINT CView::SetTimer(UINT id, UINT elapseMs)
+{
+    if (id == 0)
+        return 0;
+    QTimer*& timer = m_timers[id];
+    if (!timer) {
+        timer = new QTimer;
+        QTimer::connect(timer, &QTimer::timeout, [this, id] { OnTimer(id); });
+    }
+    timer->start(int(elapseMs));
+    return id;
+}
+
+BOOL CView::KillTimer(UINT id)
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return FALSE;
+    delete it->second;
+    m_timers.erase(it);
+    return TRUE;
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!pInfo || !pInfo->m_pPrinter)
+        return FALSE;
+    QPrinter& printer = *pInfo->m_pPrinter;
+    if (pInfo->m_bPreview)
+        return TRUE;
+    if (pInfo->m_bDirect) {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            const QString title = GetDocument() ? GetDocument()->GetTitle() : QString();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToFileFallbackPath(title));
+        }
+        return TRUE;
+    }
+    // Without a printer the dialog offers printing to a PDF file.
+    QPrintDialog dialog(&printer, GetWidget());
+    return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
+}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    (void)pInfo;
+    OnDraw(pDC);
+}
+
+namespace {
+
+void printPages(CView& view, CPrintInfo& info)
+{
+    QPrinter& printer = *info.m_pPrinter;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    CDC dc(&painter, true);
+    info.m_rectDraw = QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    view.OnBeginPrinting(&dc, &info);
+    for (UINT page = info.GetMinPage(); page <= info.GetMaxPage(); ++page) {
+        if (page != info.GetMinPage())
+            printer.newPage();
+        info.m_nCurPage = page;
+        view.OnPrint(&dc, &info);
+    }
+    view.OnEndPrinting(&dc, &info);
+    painter.end();
+}
+
+void runPrint(CView& view, BOOL direct)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    CPrintInfo info;
+    info.m_pPrinter = &printer;
+    info.m_bDirect = direct;
+    if (!view.OnPreparePrinting(&info))
+        return;
+    printPages(view, info);
+}
+
+}  // namespace
+
+void CView::OnFilePrint()
+{
+    runPrint(*this, FALSE);
+}
+
+void CView::OnFilePrintDirect()
+{
+    runPrint(*this, TRUE);
+}
+
+void CView::OnFilePrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    CPrintInfo info;
+    info.m_pPrinter = &printer;
+    info.m_bPreview = TRUE;
+    if (!OnPreparePrinting(&info))
+        return;
+    QPrintPreviewDialog preview(&printer, GetWidget());
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [this, &info](QPrinter* target) {
+        info.m_pPrinter = target;
+        printPages(*this, info);
+    });
+    preview.exec();
+}
+
+QString printToFileFallbackPath(const QString& documentTitle)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    QString base = QFileInfo(documentTitle).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("Untitled");
+    QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+    return path;
+}
