@@ -122,7 +122,9 @@ TEST(MountTable, ParsesMountInfoAndFindsTheMountHoldingAPath)
     }
 }
 
-TEST_F(TempDriveTest, DriveTypeAnswersForRootsOfTheMap)
+class DriveTypeTest : public TempDriveTest {};
+
+TEST_F(DriveTypeTest, AnswersForRootsOfTheMap)
 {
     ASSERT_TRUE(QDir().mkpath(native("sub")));
     QFile file(native("file"));
