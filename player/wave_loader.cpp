@@ -4,6 +4,7 @@
 
 #include "player/tarvelo_doc.h"
 
+#include "player/file_range.h"
 #include "player/pcm_block.h"
 #include "player/truncate.h"
 #include "platform/framework/messagebox.h"
@@ -31,9 +32,6 @@ constexpr std::size_t kHeaderBytes = 40 + 255;
 constexpr std::size_t kFormatEnd = 20 + 16;
 constexpr std::size_t kPcmFieldsSize = 16;
 
-// Large reads go in pieces: a single read is capped below 2 GiB by the kernel anyway.
-constexpr std::size_t kReadChunk = std::size_t(64) << 20;
-
 bool tagAt(const unsigned char* head, std::size_t offset, const char (&tag)[5])
 {
     return std::memcmp(head + offset, tag, 4) == 0;
@@ -60,20 +58,6 @@ std::size_t dataOffsetOf(const unsigned char* head)
     return 0;
 }
 
-// Reads what the file holds of [offset, offset + n); whatever cannot be read stays as it was
-// (zero in a fresh block).
-void readInto(const tarvelo::sys::FileReader& file, std::uint64_t offset, char* dst, std::size_t n)
-{
-    while (n > 0) {
-        const std::size_t got = file.readAt(offset, dst, std::min(n, kReadChunk));
-        if (got == 0)
-            return;
-        offset += got;
-        dst += got;
-        n -= got;
-    }
-}
-
 }  // namespace
 
 LONG CTarveloDoc::MillisecondsToBytes(LONG ms) const
@@ -95,7 +79,7 @@ int CTarveloDoc::LoadWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& heade
 
     // Bytes beyond the end of a short file read as zero, which no tag matches.
     unsigned char head[kHeaderBytes] = {};
-    readInto(file, 0, reinterpret_cast<char*>(head), std::min<std::uint64_t>(fileSize, sizeof head));
+    readFileRange(file, 0, reinterpret_cast<char*>(head), std::min<std::uint64_t>(fileSize, sizeof head));
 
     if (!tagAt(head, 8, "WAVE"))
         return fail(kNotWave);
@@ -123,7 +107,7 @@ int CTarveloDoc::LoadWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& heade
     // Only a header that promises more data than memory can hold gets here.
     if (!block)
         return fail(kCorrupt);
-    readInto(file, dataOffset + start, block, length);
+    readFileRange(file, dataOffset + start, block, length);
 
     if (header.lpData)
         freePcmBlock(header.lpData);

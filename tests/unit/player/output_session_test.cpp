@@ -52,6 +52,11 @@ struct SupportCase {
     std::vector<Call> calls;
 };
 
+void PrintTo(const SupportCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StartSessionSupport : public ::testing::TestWithParam<SupportCase> {};
 
 TEST_P(StartSessionSupport, AppliesExactlyTheSettingsTheDeviceOffersInOrder)
@@ -70,12 +75,15 @@ TEST_P(StartSessionSupport, AppliesExactlyTheSettingsTheDeviceOffersInOrder)
     EXPECT_NE(s.doc->m_hWaveOut, nullptr);
     EXPECT_EQ(s.doc->m_pCaps, nullptr) << "the capability record outlived the start";
     EXPECT_EQ(s.device.openSessions(), 1);
-    if (c.support & WAVECAPS_PLAYBACKRATE)
+    if (c.support & WAVECAPS_PLAYBACKRATE) {
         EXPECT_EQ(s.device.lastRate(), 0x00014000u);
-    if (c.support & WAVECAPS_PITCH)
+    }
+    if (c.support & WAVECAPS_PITCH) {
         EXPECT_EQ(s.device.lastPitch(), 0x00008000u);
-    if (c.support & WAVECAPS_VOLUME)
+    }
+    if (c.support & WAVECAPS_VOLUME) {
         EXPECT_EQ(s.device.lastVolume(), 0x88888888u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, StartSessionSupport, ::testing::Values(
@@ -96,6 +104,11 @@ struct StartFailureCase {
     std::vector<Call> calls;
     bool sessionOpen;
 };
+
+void PrintTo(const StartFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StartSessionFailure : public ::testing::TestWithParam<StartFailureCase> {};
 
@@ -136,6 +149,11 @@ struct CloseCase {
     std::vector<Call> calls;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CloseSessionSteps : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(CloseSessionSteps, StopsAtAFailingStepAndFreesOnlyAfterTheClose)
@@ -166,6 +184,11 @@ struct PositionCase {
     UINT type;
     LONG position;  // after 500 ms heard, with a pause position of 1000 ms
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PlayPosition : public ::testing::TestWithParam<PositionCase> {};
 
@@ -215,6 +238,11 @@ struct ReportCase {
     int lookupFailures;  // how many text lookups fail with MMSYSERR_NOMEM
     MMRESULT textOf;     // whose text is shown, or 0 for the last resort
 };
+
+void PrintTo(const ReportCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReportWaveErrorChain : public ::testing::TestWithParam<ReportCase> {};
 

@@ -1,0 +1,242 @@
+// The loader on a large WAV file in the page cache, against its anchor: `cat FILE >/dev/null`
+// (the cost of getting the bytes out of the cache) plus one warm memcpy of the data (the cost
+// of putting them in memory once). Each measurement runs in a child process of its own, so
+// that the child's peak resident size is the measurement's alone.
+
+#include "player/tarvelo_doc.h"
+#include "platform/framework/messagebox.h"
+
+#include <QString>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::size_t dataMiB = 1024;
+    int runs = 5;
+    std::string dir = "/tmp";
+    bool smoke = false;
+};
+
+struct Sample {
+    double seconds = 0;
+    long peakKiB = 0;
+    bool ok = false;
+};
+
+char patternByte(std::size_t i)
+{
+    return char((i * 131 + (i >> 12)) & 0xFF);
+}
+
+void putLe32(char* at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// A 44-byte-header PCM file, 44.1 kHz 16-bit stereo.
+bool writeWav(const std::string& path, std::size_t dataBytes)
+{
+    char header[44] = {};
+    std::memcpy(header, "RIFF", 4);
+    putLe32(header + 4, std::uint32_t(36 + dataBytes));
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    putLe32(header + 16, 16);
+    const unsigned char format[16] = {1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 0x02, 0, 4, 0, 16, 0};
+    std::memcpy(header + 20, format, 16);
+    std::memcpy(header + 36, "data", 4);
+    putLe32(header + 40, std::uint32_t(dataBytes));
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    std::vector<char> chunk(std::size_t(1) << 20);
+    for (std::size_t done = 0; ok && done < dataBytes; done += chunk.size()) {
+        const std::size_t n = std::min(chunk.size(), dataBytes - done);
+        for (std::size_t i = 0; i < n; ++i)
+            chunk[i] = patternByte(done + i);
+        ok = std::fwrite(chunk.data(), 1, n, file) == n;
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+// Runs `body` in a child; the child writes its seconds to a pipe and exits 0 on success.
+Sample inChild(const std::function<bool(double&)>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        double seconds = 0;
+        const bool ok = body(seconds);
+        (void)!write(fds[1], &seconds, sizeof seconds);
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    Sample sample;
+    const bool got = read(fds[0], &sample.seconds, sizeof sample.seconds) == sizeof sample.seconds;
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    sample.peakKiB = usage.ru_maxrss;
+    sample.ok = got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return sample;
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool catToNull(const std::string& path, double& seconds)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("cat"), const_cast<char*>(path.c_str()), nullptr};
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    seconds = secondsSince(start);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool warmMemcpy(std::size_t bytes, double& seconds)
+{
+    std::vector<char> from(bytes, 1), to(bytes, 2);
+    const auto start = Clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    seconds = secondsSince(start);
+    return to[bytes / 2] == 1;
+}
+
+bool load(const QString& systemPath, std::size_t dataBytes, double& seconds)
+{
+    bool boxShown = false;
+    setMessageBoxHook([&boxShown](const MessageBoxRequest& box) {
+        std::fprintf(stderr, "loader message: %s\n", box.text.toLocal8Bit().constData());
+        boxShown = true;
+        return IDOK;
+    });
+    CTarveloDoc doc;
+    const auto start = Clock::now();
+    const int result = doc.LoadWaveFile(systemPath, doc.m_waveFormat, doc.m_waveHeader, 0);
+    seconds = secondsSince(start);
+    const WAVEHDR& header = doc.m_waveHeader;
+    if (result != 0 || boxShown || header.dwBufferLength != dataBytes)
+        return false;
+    for (std::size_t i = 0; i < dataBytes; i += 4093)
+        if (header.lpData[i] != patternByte(i))
+            return false;
+    return header.lpData[dataBytes - 1] == patternByte(dataBytes - 1);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--smoke") {
+            options.smoke = true;
+            options.dataMiB = 8;
+            options.runs = 1;
+        } else if (arg == "--mib" && hasValue) {
+            options.dataMiB = std::strtoul(argv[++i], nullptr, 10);
+        } else if (arg == "--runs" && hasValue) {
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--dir" && hasValue) {
+            options.dir = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--smoke] [--mib N] [--runs N] [--dir DIR]\n", argv[0]);
+            return false;
+        }
+    }
+    return options.dataMiB > 0 && options.dataMiB < 4095;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options))
+        return 2;
+    const std::size_t dataBytes = options.dataMiB << 20;
+    const std::string name = "tarvelo-bench-" + std::to_string(getpid()) + ".wav";
+    const std::string nativePath = options.dir + "/" + name;
+    if (!writeWav(nativePath, dataBytes)) {
+        std::fprintf(stderr, "cannot write %s\n", nativePath.c_str());
+        return 1;
+    }
+    setenv("TARVELO_DRIVES", ("c=" + options.dir).c_str(), 1);
+    const QString systemPath = QStringLiteral("c:\\") + QString::fromStdString(name);
+
+    double warm = 0;
+    catToNull(nativePath, warm);  // into the page cache
+
+    std::vector<double> cat, copy, loads;
+    long peakKiB = 0;
+    bool ok = true;
+    for (int run = 0; run < options.runs && ok; ++run) {
+        const Sample c = inChild([&](double& s) { return catToNull(nativePath, s); });
+        const Sample m = inChild([&](double& s) { return warmMemcpy(dataBytes, s); });
+        const Sample l = inChild([&](double& s) { return load(systemPath, dataBytes, s); });
+        ok = c.ok && m.ok && l.ok;
+        cat.push_back(c.seconds);
+        copy.push_back(m.seconds);
+        loads.push_back(l.seconds);
+        peakKiB = std::max(peakKiB, l.peakKiB);
+    }
+    std::remove(nativePath.c_str());
+    if (!ok) {
+        std::fprintf(stderr, "a measurement failed\n");
+        return 1;
+    }
+
+    const double anchor = median(cat) + median(copy);
+    const double dataKiB = double(dataBytes) / 1024;
+    std::printf("data      %zu MiB in the page cache (%s), median of %d\n", options.dataMiB, options.dir.c_str(),
+                options.runs);
+    std::printf("anchor    %.3f s  (cat %.3f s + memcpy %.3f s)\n", anchor, median(cat), median(copy));
+    const double best = *std::min_element(loads.begin(), loads.end());
+    std::printf("loader    %.3f s  %.2fx the anchor (aim <= 1.3x); best %.3f s  %.2fx; runs:", median(loads),
+                median(loads) / anchor, best, best / anchor);
+    for (double s : loads)
+        std::printf(" %.3f", s);
+    std::printf("\npeak      %.1f MiB resident  %.3fx the data (aim <= 1.1x)\n", peakKiB / 1024.0, peakKiB / dataKiB);
+    return 0;
+}
