@@ -65,7 +65,7 @@ public:
     void start() override {
         Locked lock(m_loop);
         m_running = true;
-        m_ended = false;
+        m_ended = m_drained = false;
         m_written = 0;
         m_heard = 0;
         if (!m_stream) connectStream();
@@ -91,6 +91,7 @@ public:
     std::uint64_t heardFrames() override {
         Locked lock(m_loop);
         if (!m_running) return 0;
+        if (m_drained) return m_heard = m_written;
         if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY) {
             // A stream the server dropped will never play the rest: count it heard, so the
             // buffer ends instead of hanging forever at one position.
@@ -151,10 +152,11 @@ private:
         if (!m_stream) return;
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        if (m_timingUpdate) {
-            pa_operation_cancel(m_timingUpdate);
-            pa_operation_unref(m_timingUpdate);
-            m_timingUpdate = nullptr;
+        for (pa_operation** op : {&m_timingUpdate, &m_drain}) {
+            if (!*op) continue;
+            pa_operation_cancel(*op);
+            pa_operation_unref(*op);
+            *op = nullptr;
         }
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY) {
             // Cork first: a flush of a running stream does not reliably silence it.
@@ -192,9 +194,10 @@ private:
             m_written += got;
             bytes -= std::min(bytes, want * frameBytes);
             if (got < want) {
-                // The end: play what is queued even if it is shorter than the prebuffer.
+                // The end: a drain plays what is queued even if it is shorter than the prebuffer,
+                // and says when the server has played it all.
                 m_ended = true;
-                if (auto* op = pa_stream_trigger(m_stream, nullptr, nullptr)) pa_operation_unref(op);
+                m_drain = pa_stream_drain(m_stream, &PulseBackend::onDrained, this);
                 return;
             }
         }
@@ -214,6 +217,14 @@ private:
 
     static void onWritable(pa_stream*, std::size_t bytes, void* me) { static_cast<PulseBackend*>(me)->fill(bytes); }
 
+    static void onDrained(pa_stream*, int success, void* me) {
+        auto* self = static_cast<PulseBackend*>(me);
+        if (self->m_drain) pa_operation_unref(self->m_drain);
+        self->m_drain = nullptr;
+        // The clock of an emptied stream stays short of its end by the sink's latency.
+        if (success) self->m_drained = true;
+    }
+
     static void onTimingUpdated(pa_stream*, int, void* me) {
         auto* self = static_cast<PulseBackend*>(me);
         if (self->m_timingUpdate) pa_operation_unref(self->m_timingUpdate);
@@ -227,9 +238,11 @@ private:
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
     pa_operation* m_timingUpdate = nullptr;
+    pa_operation* m_drain = nullptr;
     // All below under the main loop's lock.
     bool m_running = false;
     bool m_ended = false;
+    bool m_drained = false;
     std::uint64_t m_written = 0;  // frames handed to the current stream
     std::uint64_t m_heard = 0;
 };

@@ -1,0 +1,68 @@
+#pragma once
+// A null sink of the test's own on the PulseAudio server in PULSE_SERVER, made the default for
+// this process's streams (PULSE_SINK), with its monitor recorded from the start. A silent
+// stream keeps the sink running, so the recording keeps the silences and the sink stays at
+// low latency (a sink without a low-latency client renders up to 2 s ahead).
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace tarvelo::waveout::testing {
+
+class SinkRecorder {
+public:
+    static constexpr unsigned kRate = 48000;
+    static constexpr unsigned kChannels = 2;
+
+    SinkRecorder();
+    ~SinkRecorder();
+    SinkRecorder(const SinkRecorder&) = delete;
+    SinkRecorder& operator=(const SinkRecorder&) = delete;
+
+    // Empty when ready; otherwise why no server could be used.
+    const std::string& unavailable() const { return m_unavailable; }
+
+    // Frames recorded so far: a mark on the recording's timeline.
+    std::size_t frames() const;
+    // A copy of the recording (interleaved stereo floats).
+    std::vector<float> samples() const;
+
+private:
+    bool connect();
+    bool loadSink();
+    bool startStreams();
+    void restartSink();
+    static void onContextState(pa_context*, void*);
+    static void onStreamState(pa_stream*, void*);
+    static void onRecorded(pa_stream*, std::size_t, void*);
+    static void onSilenceWanted(pa_stream*, std::size_t, void*);
+
+    std::string m_unavailable;
+    std::string m_sinkName;
+    unsigned m_module = unsigned(-1);
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    pa_stream* m_recorder = nullptr;
+    pa_stream* m_silence = nullptr;
+    mutable std::mutex m_mutex;
+    std::vector<float> m_samples;
+};
+
+// Analysis of a recording.
+struct Loudness {
+    double firstSecond = -1;  // where sound starts, seconds from the recording's start; -1: none
+    double lastSecond = -1;   // where it ends
+    double rms = 0;           // over [first, last]
+};
+Loudness loudness(const std::vector<float>& stereo, std::size_t from = 0, std::size_t to = std::size_t(-1));
+double rmsBetween(const std::vector<float>& stereo, std::size_t fromFrame, std::size_t toFrame);
+// Power at `hz` relative to the signal's power, over [fromFrame, toFrame) of the left channel (0..1).
+double toneShare(const std::vector<float>& stereo, double hz, std::size_t fromFrame, std::size_t toFrame);
+
+}  // namespace tarvelo::waveout::testing
