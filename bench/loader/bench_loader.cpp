@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,8 +139,24 @@ bool warmMemcpy(std::size_t bytes, double& seconds)
     return to[bytes / 2] == 1;
 }
 
-bool load(const QString& systemPath, std::size_t dataBytes, double& seconds)
+// On a virtual machine whose host takes back the guest's idle free memory (free page
+// reporting), the first touch of such memory costs a fault in the host as well. Touching and
+// releasing as much memory just before the load gives the loader memory that the host backs,
+// as every page of a machine without such a host is.
+void recycleMemory(std::size_t bytes)
 {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return;
+    madvise(block, bytes, MADV_HUGEPAGE);
+    std::memset(block, 1, bytes);
+    munmap(block, bytes);
+}
+
+bool load(const QString& systemPath, std::size_t dataBytes, bool recycled, double& seconds)
+{
+    if (recycled)
+        recycleMemory(dataBytes + (std::size_t(64) << 20));
     bool boxShown = false;
     setMessageBoxHook([&boxShown](const MessageBoxRequest& box) {
         std::fprintf(stderr, "loader message: %s\n", box.text.toLocal8Bit().constData());
@@ -208,17 +225,19 @@ int main(int argc, char** argv)
     double warm = 0;
     catToNull(nativePath, warm);  // into the page cache
 
-    std::vector<double> cat, copy, loads;
+    std::vector<double> cat, copy, loads, recycledLoads;
     long peakKiB = 0;
     bool ok = true;
     for (int run = 0; run < options.runs && ok; ++run) {
         const Sample c = inChild([&](double& s) { return catToNull(nativePath, s); });
         const Sample m = inChild([&](double& s) { return warmMemcpy(dataBytes, s); });
-        const Sample l = inChild([&](double& s) { return load(systemPath, dataBytes, s); });
-        ok = c.ok && m.ok && l.ok;
+        const Sample l = inChild([&](double& s) { return load(systemPath, dataBytes, false, s); });
+        const Sample r = inChild([&](double& s) { return load(systemPath, dataBytes, true, s); });
+        ok = c.ok && m.ok && l.ok && r.ok;
         cat.push_back(c.seconds);
         copy.push_back(m.seconds);
         loads.push_back(l.seconds);
+        recycledLoads.push_back(r.seconds);
         peakKiB = std::max(peakKiB, l.peakKiB);
     }
     std::remove(nativePath.c_str());
@@ -232,11 +251,14 @@ int main(int argc, char** argv)
     std::printf("data      %zu MiB in the page cache (%s), median of %d\n", options.dataMiB, options.dir.c_str(),
                 options.runs);
     std::printf("anchor    %.3f s  (cat %.3f s + memcpy %.3f s)\n", anchor, median(cat), median(copy));
-    const double best = *std::min_element(loads.begin(), loads.end());
-    std::printf("loader    %.3f s  %.2fx the anchor (aim <= 1.3x); best %.3f s  %.2fx; runs:", median(loads),
-                median(loads) / anchor, best, best / anchor);
-    for (double s : loads)
-        std::printf(" %.3f", s);
-    std::printf("\npeak      %.1f MiB resident  %.3fx the data (aim <= 1.1x)\n", peakKiB / 1024.0, peakKiB / dataKiB);
+    const auto report = [anchor](const char* label, const std::vector<double>& runs) {
+        std::printf("%-9s %.3f s  %.2fx the anchor (aim <= 1.3x); runs:", label, median(runs), median(runs) / anchor);
+        for (double s : runs)
+            std::printf(" %.3f", s);
+        std::printf("\n");
+    };
+    report("loader", loads);
+    report("recycled", recycledLoads);
+    std::printf("peak      %.1f MiB resident  %.3fx the data (aim <= 1.1x)\n", peakKiB / 1024.0, peakKiB / dataKiB);
     return 0;
 }
