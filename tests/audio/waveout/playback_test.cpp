@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         recorder = std::make_unique<SinkRecorder>();
         if (!recorder->unavailable().empty()) GTEST_SKIP() << recorder->unavailable();
-        setenv("TARVELO_AUDIO", "pulse", 1);
+        setenv("TARVELO_AUDIO", "pulse", 0);  // TARVELO_AUDIO=alsa runs them through the ALSA pulse plugin
         std::this_thread::sleep_for(100ms);  // a stretch of recorded silence before the sound
     }
 
