@@ -60,6 +60,7 @@ LONG unitsToMilliseconds(DWORD count, DWORD perSecond)
 
 int CTarveloDoc::StartSession()
 {
+    // The handle is kept only from a successful open: a failed one leaves no session behind.
     HWAVEOUT opened = nullptr;
     if (ReportWaveError(waveOutOpen(&opened, WAVE_MAPPER, &m_waveFormat, 0, 0, CALLBACK_NULL)))
         return -1;
