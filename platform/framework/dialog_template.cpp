@@ -2,6 +2,7 @@
 
 #include "res/resources.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -41,7 +42,8 @@ QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
     case ControlKind::Trackbar: {
         auto* slider = new QSlider((control.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
         slider->setRange(0, 100);  // a trackbar's own range until it is set
-        slider->setTickPosition((control.style & TBS_TOP) ? QSlider::TicksAbove : QSlider::TicksBelow);
+        // Without automatic ticks a trackbar marks only its ends; no marks reads the same.
+        slider->setTickPosition(QSlider::NoTicks);
         return slider;
     }
     case ControlKind::Edit:
@@ -78,7 +80,12 @@ QRect dialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, in
 
 QSize buildDialogControls(QWidget* parent, const DialogTemplate& dialog)
 {
-    const DialogBaseUnits units = dialogBaseUnits(parent->font());
+    // The template names its font and size; the application's family stands in for the face.
+    QFont font = QApplication::font();
+    if (dialog.pointSize > 0)
+        font.setPointSize(dialog.pointSize);
+    parent->setFont(font);
+    const DialogBaseUnits units = dialogBaseUnits(font);
     for (const DialogControl& control : dialog.controls) {
         const QRect place = dialogUnitsToPixels(units, control.x, control.y, control.cx, control.cy);
         QWidget* widget = makeControl(parent, control, place.size());

@@ -34,6 +34,8 @@ void CSingleDocTemplate::CloseAllDocuments()
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == frame)
         app->m_pMainWnd = nullptr;
+    if (frame)
+        frame->DetachFromApplication();
     delete frame;
     delete document;
 }

@@ -40,8 +40,7 @@ CFrameWnd::CFrameWnd()
 
 CFrameWnd::~CFrameWnd()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    DetachFromApplication();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;
 }
@@ -88,8 +87,14 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
     if (created == -1)
         return FALSE;
 
+    // The View menu's check marks follow the bars.
+    if (CMenu* menu = GetMenu()) {
+        menu->CheckMenuItem(ID_VIEW_TOOLBAR, findChild<CToolBar*>() ? MF_CHECKED : MF_UNCHECKED);
+        menu->CheckMenuItem(ID_VIEW_STATUS_BAR, findChild<CStatusBar*>() ? MF_CHECKED : MF_UNCHECKED);
+    }
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     m_idleTimer = new QTimer(this);
     connect(m_idleTimer, &QTimer::timeout, this, &CFrameWnd::UpdateToolBarStates);
     m_idleTimer->start(kIdleRefreshMs);
@@ -157,20 +162,31 @@ bool CFrameWnd::OnCmdMsg(UINT nID, bool run)
         return true;
     case ID_WINDOW_SPLIT:
         // The split bar of the active pane's splitter takes the keyboard.
-        if (run && m_pActiveView && m_pActiveView->GetWidget()) {
-            if (auto* splitter = qobject_cast<QSplitter*>(m_pActiveView->GetWidget()->parentWidget()))
+        if (CView* view = GetActiveView(); run && view) {
+            if (auto* splitter = qobject_cast<QSplitter*>(view->GetWidget()->parentWidget()))
                 if (splitter->count() > 1)
                     splitter->handle(1)->setFocus();
         }
-        return m_pActiveView != nullptr;
+        return GetActiveView() != nullptr;
     default:
         return false;
     }
 }
 
+void CFrameWnd::DetachFromApplication()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    disconnect(m_focusConnection);
+    if (m_idleTimer)
+        m_idleTimer->stop();
+    m_pActiveView = nullptr;
+    m_activeWidget = nullptr;
+}
+
 bool CFrameWnd::RouteCommand(UINT nID, bool run)
 {
-    return RouteCommandFrom(m_pActiveView, nID, run);
+    return RouteCommandFrom(GetActiveView(), nID, run);
 }
 
 bool CFrameWnd::RouteCommandFrom(CView* view, UINT nID, bool run)
@@ -203,9 +219,10 @@ CMenu* CFrameWnd::GetMenu()
 
 void CFrameWnd::SetActiveView(CView* view)
 {
-    if (m_pActiveView == view)
+    if (GetActiveView() == view)
         return;
     m_pActiveView = view;
+    m_activeWidget = view ? view->GetWidget() : nullptr;
     UpdateToolBarStates();
 }
 
@@ -213,7 +230,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* document, BOOL makeVisible)
 {
     if (document)
         m_pDocument = document;
-    if (!m_pActiveView) {
+    if (!GetActiveView()) {
         const std::vector<CView*> views = PaneViews();
         if (!views.empty())
             SetActiveView(views.front());
@@ -271,7 +288,7 @@ void CFrameWnd::ActivateNextPane(bool previous)
     const auto count = int(panes.size());
     int index = 0;
     for (int i = 0; i < count; ++i)
-        if (panes[size_t(i)] == m_pActiveView)
+        if (panes[size_t(i)] == GetActiveView())
             index = (i + (previous ? count - 1 : 1)) % count;
     CView* next = panes[size_t(index)];
     SetActiveView(next);

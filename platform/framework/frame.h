@@ -5,6 +5,8 @@
 #include "menu.h"
 
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QSplitter>
@@ -98,7 +100,7 @@ public:
     bool RouteCommandFrom(CView* view, UINT nID, bool run = true);
 
     CMenu* GetMenu();
-    CView* GetActiveView() const { return m_pActiveView; }
+    CView* GetActiveView() const { return m_activeWidget ? m_pActiveView : nullptr; }
     void SetActiveView(CView* view);
     CDocument* GetActiveDocument() const { return m_pDocument; }
     // Every view of the document sees its initial update; then the title follows the document.
@@ -120,6 +122,8 @@ public:
     void SetMessageText(const QString& text);
     // Enables each toolbar button whose command someone on the route handles.
     void UpdateToolBarStates();
+    // Stops following focus, keys and idle time: the frame is about to be destroyed.
+    void DetachFromApplication();
 
     // With automatic enabling, a popup's items are enabled when it opens exactly where a
     // handler answers; with it off, items keep the states the system gives them.
@@ -139,7 +143,9 @@ private:
     CCreateContext* m_pCreateContext = nullptr;  // while the frame is being created
     CDocument* m_pDocument = nullptr;
     CView* m_pActiveView = nullptr;
+    QPointer<QWidget> m_activeWidget;  // the active view's widget: null once it is gone
     std::unique_ptr<CMenu> m_menu;
     bool m_menuShowing = false;
     QTimer* m_idleTimer = nullptr;
+    QMetaObject::Connection m_focusConnection;
 };

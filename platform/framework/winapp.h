@@ -74,3 +74,10 @@ private:
 
 // The one application object, or null before it is constructed and after it is gone.
 CWinApp* AfxGetApp();
+
+// Start-up services of the platform the system was written for. Qt's widgets need no common
+// controls set up, and nothing here embeds OLE objects, so each of these has nothing to do
+// on Linux and AfxOleInit always succeeds.
+inline void InitCommonControls() {}
+inline BOOL AfxOleInit() { return TRUE; }
+inline void AfxEnableControlContainer() {}

@@ -1,0 +1,53 @@
+// The program: the one application object, and the message loop between its start-up and
+// its exit.
+
+#include "app/tarvelo_app.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+CTarveloApp theApp;
+
+constexpr const char* kUsage =
+    "Usage: tarvelo [FILE] [/p FILE] [/unregister]\n"
+    "A player for uncompressed PCM WAV files.\n"
+    "\n"
+    "  FILE               open FILE as the document\n"
+    "  /p FILE, -p FILE   print the file list of FILE and exit\n"
+    "  /pt FILE PRINTER   print to PRINTER and exit\n"
+    "  /unregister        remove the settings and exit\n"
+    "  --help             show this text and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Environment: TARVELO_AUDIO (pulse, alsa, null), TARVELO_DRIVES (c=/home/ann;d=/media/stick),\n"
+    "XDG_CONFIG_HOME (where kovra/Tarvelo.ini is kept).\n";
+
+constexpr const char* kVersion = "Tarvelo Version 1.0\n";
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // Answered before any window system is needed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(kVersion, stdout);
+            return 0;
+        }
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvelo"));
+    QApplication::setOrganizationName(QStringLiteral("kovra"));
+    if (!theApp.InitInstance())
+        return theApp.ExitInstance() == 0 ? 0 : 1;
+    QApplication::exec();
+    return theApp.ExitInstance();
+}

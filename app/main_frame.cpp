@@ -1,0 +1,69 @@
+#include "app/main_frame.h"
+
+#include "panes/audio_controls.h"
+#include "panes/dir_tree.h"
+#include "panes/tarvelo_view.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr UINT indicators[] = {
+    ID_SEPARATOR,
+    ID_INDICATOR_CAPS,
+    ID_INDICATOR_NUM,
+    ID_INDICATOR_SCRL,
+};
+
+// The transport panel's height, and what the list leaves for it and the bars.
+constexpr int kPanelHeight = 50;
+constexpr int kBarsAllowance = 90;
+constexpr int kTreeWidth = 300;
+constexpr int kUnusedExtent = 100;  // the width of a one-column row, the height of a one-row column
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+{
+    m_bAutoMenuEnable = FALSE;
+}
+
+CMainFrame::~CMainFrame()
+{
+    DetachFromApplication();
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!m_wndToolBar.CreateEx(this, AFX_IDW_TOOLBAR) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    if (!m_wndStatusBar.Create(this, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(indicators, int(std::size(indicators))))
+        return -1;
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+    return 0;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
+{
+    (void)lpcs;
+    const int listHeight = GetClientRect().height() - kPanelHeight - kBarsAllowance;
+    if (!m_wndOuterSplitter.CreateStatic(this, 1, 2, AFX_IDW_PANE_FIRST))
+        return FALSE;
+    if (!m_wndInnerSplitter.CreateStatic(&m_wndOuterSplitter, 2, 1, m_wndOuterSplitter.IdFromRowCol(0, 1)))
+        return FALSE;
+    m_wndInnerSplitter.SetBorder(true);
+    if (!m_wndInnerSplitter.CreateView(0, 0, new CTarveloView, QSize(kUnusedExtent, listHeight), pContext))
+        return FALSE;
+    if (!m_wndInnerSplitter.CreateView(1, 0, new CAudioControls, QSize(kUnusedExtent, kPanelHeight), pContext))
+        return FALSE;
+    return m_wndOuterSplitter.CreateView(0, 0, new CDirTree, QSize(kTreeWidth, kUnusedExtent), pContext);
+}

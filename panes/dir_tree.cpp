@@ -1,0 +1,8 @@
+#include "panes/dir_tree.h"
+
+CDirTree::CDirTree()
+{
+    setObjectName(QStringLiteral("directoryTree"));
+}
+
+CDirTree::~CDirTree() = default;

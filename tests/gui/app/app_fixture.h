@@ -1,0 +1,50 @@
+#pragma once
+// A started player: its own settings folder and drive, the silent audio output, and message
+// boxes and file dialogs answered by the test.
+
+#include "app/main_frame.h"
+#include "app/tarvelo_app.h"
+#include "platform/framework/filedialog.h"
+#include "platform/framework/messagebox.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+// Failures show the text, not its code units.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+class AppFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the application with these arguments after the program name; the result of
+    // InitInstance.
+    BOOL Start(const QStringList& arguments = {});
+    // Closes the window and runs the exit, as the end of the message loop does.
+    void Exit();
+
+    CMainFrame* Frame() const;
+    // A file on the test drive ("c:"), made with the given content; its native path.
+    QString MakeFile(const QString& relativePath, const QByteArray& content = {});
+    QString SystemPathOf(const QString& nativePath) const;
+    // Gives the focus to a widget of the (active) main window.
+    void Focus(QWidget* widget);
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_drive;
+    std::unique_ptr<CTarveloApp> m_app;
+    std::vector<MessageBoxRequest> m_messages;
+    // The files the next file dialogs answer, in order; nothing left: Cancel.
+    QStringList m_dialogAnswers;
+};

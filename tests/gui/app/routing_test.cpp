@@ -1,0 +1,91 @@
+// Command routing with panes of our own: the active pane first, then the document, the
+// frame and the application.
+
+#include "tests/gui/app/app_fixture.h"
+
+#include "platform/framework/document.h"
+#include "platform/framework/frame.h"
+#include "platform/framework/scrollview.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+constexpr UINT kShared = 40001;      // the pane and the document both handle it
+constexpr UINT kDocumentOnly = 40002;
+constexpr UINT kNobody = 40003;
+
+std::vector<std::string> g_log;
+
+class ProbeDocument : public CDocument {
+public:
+    bool OnCmdMsg(UINT nID, bool run) override
+    {
+        static constexpr CommandEntry<ProbeDocument> table[] = {
+            {kShared, &ProbeDocument::OnShared},
+            {kDocumentOnly, &ProbeDocument::OnShared},
+        };
+        return dispatchCommand<ProbeDocument>(*this, table, nID, run);
+    }
+    void OnShared() { g_log.push_back("document"); }
+};
+
+class ProbeView : public CScrollView {
+public:
+    explicit ProbeView(bool handles) : m_handles(handles) { setFocusPolicy(Qt::StrongFocus); }
+    bool OnCmdMsg(UINT nID, bool run) override
+    {
+        if (!m_handles || nID != kShared)
+            return false;
+        if (run)
+            g_log.push_back("view");
+        return true;
+    }
+
+private:
+    bool m_handles;
+};
+
+}  // namespace
+
+TEST(RoutingTest, ACommandReachesTheActivePaneBeforeTheDocument)
+{
+    g_log.clear();
+    ProbeDocument document;
+    CFrameWnd frame;
+    CCreateContext context{&document, nullptr};
+    ASSERT_TRUE(frame.LoadFrame(0, &context));
+    CSplitterWnd splitter;
+    ASSERT_TRUE(splitter.CreateStatic(&frame, 1, 2, AFX_IDW_PANE_FIRST));
+    auto* handling = new ProbeView(true);
+    auto* plain = new ProbeView(false);
+    ASSERT_TRUE(splitter.CreateView(0, 0, handling, QSize(100, 100), &context));
+    ASSERT_TRUE(splitter.CreateView(0, 1, plain, QSize(100, 100), &context));
+    frame.InitialUpdateFrame(&document, TRUE);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+    const struct {
+        ProbeView* active;
+        UINT command;
+        bool handled;
+        std::vector<std::string> log;
+    } cases[] = {
+        {handling, kShared, true, {"view"}},
+        {plain, kShared, true, {"document"}},
+        {handling, kDocumentOnly, true, {"document"}},
+        {handling, kNobody, false, {}},
+    };
+    for (const auto& c : cases) {
+        c.active->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frame.GetActiveView(), c.active);
+        g_log.clear();
+        EXPECT_EQ(frame.RouteCommand(c.command, false), c.handled);
+        EXPECT_TRUE(g_log.empty()) << "a lookup ran a handler";
+        EXPECT_EQ(frame.RouteCommand(c.command, true), c.handled);
+        EXPECT_EQ(g_log, c.log) << c.command;
+    }
+    frame.DetachFromApplication();
+}
