@@ -230,19 +230,20 @@ void CFrameWnd::InitialUpdateFrame(CDocument* document, BOOL makeVisible)
 {
     if (document)
         m_pDocument = document;
-    if (!GetActiveView()) {
-        const std::vector<CView*> views = PaneViews();
-        if (!views.empty())
-            SetActiveView(views.front());
-    }
+    // The pane made first (the template's own view comes first) starts active.
+    if (!GetActiveView() && m_pDocument && !m_pDocument->GetViews().empty())
+        SetActiveView(m_pDocument->GetViews().front());
     if (m_pDocument) {
         // A copy: an initial update may add or remove views.
         const std::vector<CView*> views = m_pDocument->GetViews();
         for (CView* view : views)
             view->OnInitialUpdate();
     }
-    if (makeVisible)
+    if (makeVisible) {
         show();
+        if (CView* view = GetActiveView(); view && !isAncestorOf(QApplication::focusWidget()))
+            view->GetWidget()->setFocus(Qt::OtherFocusReason);
+    }
     OnUpdateFrameTitle();
 }
 

@@ -1,0 +1,188 @@
+// The framework's services beneath the panes and dialogs: the About box, data exchange,
+// window timers and printing without a printer.
+
+#include "tests/gui/app/app_fixture.h"
+
+#include "platform/framework/dialog.h"
+#include "platform/framework/dialog_template.h"
+#include "platform/framework/scrollview.h"
+#include "platform/system/settings_store.h"
+#include "res/resource.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+using tarvelo::sys::SettingsStore;
+
+class FrameworkServicesTest : public AppFixture {};
+
+TEST_F(FrameworkServicesTest, AboutShowsTheBoxOfDialog100AndOkClosesIt)
+{
+    ASSERT_TRUE(Start());
+    QString title;
+    QStringList texts;
+    bool hadIcon = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            texts.append(label->text());
+            hadIcon = hadIcon || !label->pixmap().isNull();
+        }
+        auto* ok = qobject_cast<QPushButton*>(findDialogItem(box, IDOK));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+        EXPECT_TRUE(ok->isDefault());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Frame()->RouteCommand(ID_APP_ABOUT);
+    EXPECT_EQ(title, QStringLiteral("About Tarvelo"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tarvelo Version 1.0")));
+    EXPECT_TRUE(hadIcon);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FrameworkServicesTest, PreviewPagesAreWrittenAtExitOnlyWhenNotZero)
+{
+    const struct {
+        int stored;  // -1: no value
+        bool present;
+    } cases[] = {{-1, false}, {0, false}, {3, true}};
+    for (const auto& c : cases) {
+        SettingsStore::removeAll();
+        if (c.stored >= 0)
+            SettingsStore::writeInt("Settings", "PreviewPages", c.stored);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(m_app->m_nNumPreviewPages, qMax(c.stored, 0));
+        SettingsStore::removeAll();
+        Exit();
+        EXPECT_EQ(SettingsStore::readInt("Settings", "PreviewPages", -1), c.present ? c.stored : -1) << c.stored;
+    }
+}
+
+namespace {
+
+constexpr UINT kEdit = 2001;
+constexpr UINT kFirstRadio = 2002;
+constexpr UINT kCheck = 2005;
+constexpr UINT kSlider = 2006;
+
+constexpr DialogControl kExchangeControls[] = {
+    {kEdit, ControlKind::Edit, "", 5, 5, 60, 12, WS_TABSTOP, 0},
+    {kFirstRadio, ControlKind::RadioButton, "Low", 5, 20, 40, 10, WS_GROUP, 0},
+    {kFirstRadio + 1, ControlKind::RadioButton, "Mid", 5, 30, 40, 10, 0, 0},
+    {kFirstRadio + 2, ControlKind::RadioButton, "High", 5, 40, 40, 10, 0, 0},
+    {kCheck, ControlKind::CheckBox, "On", 5, 50, 40, 10, WS_GROUP, 0},
+    {kSlider, ControlKind::Trackbar, nullptr, 5, 60, 100, 15, 0, 0},
+};
+constexpr DialogTemplate kExchangeDialog = {9000, "Exchange", "MS Shell Dlg", 8, 120, 80, 0, kExchangeControls};
+
+}  // namespace
+
+TEST_F(FrameworkServicesTest, FloatTextRefusesWhatIsNotANumber)
+{
+    QWidget form;
+    buildDialogControls(&form, kExchangeDialog);
+    auto* edit = qobject_cast<QLineEdit*>(findDialogItem(&form, kEdit));
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        const char* text;
+        bool accepted;
+        float value;
+    } cases[] = {
+        {"1.5", true, 1.5f}, {" 2 ", true, 2.0f}, {"-0.25", true, -0.25f}, {"1e2", true, 100.0f},
+        {"abc", false, 7.0f}, {"", false, 7.0f},  {"1.5x", false, 7.0f},   {"1,5", false, 7.0f},
+    };
+    for (const auto& c : cases) {
+        m_messages.clear();
+        edit->setText(QString::fromUtf8(c.text));
+        float value = 7.0f;
+        CDataExchange dx(&form, TRUE);
+        DDX_Text(&dx, kEdit, value);
+        EXPECT_EQ(!dx.Failed(), c.accepted) << c.text;
+        EXPECT_FLOAT_EQ(value, c.value) << c.text;
+        ASSERT_EQ(m_messages.size(), c.accepted ? 0u : 1u) << c.text;
+        if (!c.accepted)
+            EXPECT_EQ(m_messages[0].text, QStringLiteral("Please enter a number."));
+    }
+    float shown = 0.5f;
+    CDataExchange load(&form, FALSE);
+    DDX_Text(&load, kEdit, shown);
+    EXPECT_EQ(edit->text(), QStringLiteral("0.5"));
+}
+
+TEST_F(FrameworkServicesTest, RadioGroupsCheckBoxesAndSlidersGoBothWays)
+{
+    QWidget form;
+    buildDialogControls(&form, kExchangeDialog);
+    int radio = 2, check = 1, slider = 42;
+    CDataExchange load(&form, FALSE);
+    DDX_Radio(&load, kFirstRadio, radio);
+    DDX_Check(&load, kCheck, check);
+    DDX_Slider(&load, kSlider, slider);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(findDialogItem(&form, kFirstRadio + 2))->isChecked());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(findDialogItem(&form, kFirstRadio))->isChecked());
+    EXPECT_EQ(qobject_cast<QSlider*>(findDialogItem(&form, kSlider))->value(), 42);
+
+    qobject_cast<QRadioButton*>(findDialogItem(&form, kFirstRadio + 2))->setChecked(false);
+    qobject_cast<QRadioButton*>(findDialogItem(&form, kFirstRadio))->setChecked(true);
+    qobject_cast<QAbstractButton*>(findDialogItem(&form, kCheck))->setChecked(false);
+    qobject_cast<QSlider*>(findDialogItem(&form, kSlider))->setValue(7);
+    CDataExchange save(&form, TRUE);
+    DDX_Radio(&save, kFirstRadio, radio);
+    DDX_Check(&save, kCheck, check);
+    DDX_Slider(&save, kSlider, slider);
+    EXPECT_EQ(radio, 0);
+    EXPECT_EQ(check, 0);
+    EXPECT_EQ(slider, 7);
+}
+
+namespace {
+
+class TimedView : public CScrollView {
+public:
+    void OnTimer(UINT id) override { ticks.push_back(id); }
+    std::vector<UINT> ticks;
+};
+
+}  // namespace
+
+TEST_F(FrameworkServicesTest, WindowTimersTickUntilKilled)
+{
+    TimedView view;
+    EXPECT_EQ(view.SetTimer(1, 10), 1u);
+    for (int waited = 0; view.ticks.size() < 2 && waited < 2000; waited += 10)
+        QTest::qWait(10);
+    ASSERT_GE(view.ticks.size(), 2u);
+    EXPECT_EQ(view.ticks.front(), 1u);
+    EXPECT_TRUE(view.KillTimer(1));
+    EXPECT_FALSE(view.KillTimer(1));
+    const size_t afterKill = view.ticks.size();
+    QTest::qWait(60);
+    EXPECT_EQ(view.ticks.size(), afterKill);
+}
+
+TEST_F(FrameworkServicesTest, ThePrintSwitchPrintsToAPdfWithoutAPrinterAndEnds)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed: the print would go to it";
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const QString file = MakeFile(QStringLiteral("list.tvl"));
+    EXPECT_FALSE(Start({QStringLiteral("/p"), file}));
+    qputenv("HOME", oldHome);
+    const QStringList pdfs = QDir(home.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs, QStringList{QStringLiteral("list.pdf")});
+    EXPECT_GT(QFileInfo(QDir(home.path()).filePath(pdfs[0])).size(), 0);
+    EXPECT_TRUE(m_messages.empty());
+}
