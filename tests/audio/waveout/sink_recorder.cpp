@@ -28,11 +28,11 @@ pa_buffer_attr lowLatency(const pa_sample_spec& spec) {
 
 }  // namespace
 
-SinkRecorder::SinkRecorder() {
+SinkRecorder::SinkRecorder(bool record) {
     m_loop = pa_threaded_mainloop_new();
     pa_threaded_mainloop_start(m_loop);
     Locked lock(m_loop);
-    if (connect() && loadSink()) startStreams();
+    if (connect() && loadSink()) startStreams(record);
 }
 
 SinkRecorder::~SinkRecorder() {
@@ -114,7 +114,7 @@ bool SinkRecorder::loadSink() {
     return true;
 }
 
-bool SinkRecorder::startStreams() {
+bool SinkRecorder::startStreams(bool record) {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, kChannels};
     const pa_buffer_attr attr = lowLatency(spec);
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
@@ -124,12 +124,15 @@ bool SinkRecorder::startStreams() {
     pa_stream_set_write_callback(m_silence, &SinkRecorder::onSilenceWanted, this);
     pa_stream_connect_playback(m_silence, m_sinkName.c_str(), &attr, flags, nullptr, nullptr);
 
-    m_recorder = pa_stream_new(m_context, "monitor", &spec, nullptr);
-    pa_stream_set_state_callback(m_recorder, &SinkRecorder::onStreamState, this);
-    pa_stream_set_read_callback(m_recorder, &SinkRecorder::onRecorded, this);
-    pa_stream_connect_record(m_recorder, (m_sinkName + ".monitor").c_str(), &attr, flags);
+    if (record) {
+        m_recorder = pa_stream_new(m_context, "monitor", &spec, nullptr);
+        pa_stream_set_state_callback(m_recorder, &SinkRecorder::onStreamState, this);
+        pa_stream_set_read_callback(m_recorder, &SinkRecorder::onRecorded, this);
+        pa_stream_connect_record(m_recorder, (m_sinkName + ".monitor").c_str(), &attr, flags);
+    }
 
     for (pa_stream* s : {m_silence, m_recorder}) {
+        if (!s) continue;
         pa_stream_state_t state;
         while ((state = pa_stream_get_state(s)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(state))
             pa_threaded_mainloop_wait(m_loop);
@@ -213,6 +216,13 @@ std::size_t SinkRecorder::frames() const {
 std::vector<float> SinkRecorder::samples() const {
     std::lock_guard lock(m_mutex);
     return m_samples;
+}
+
+std::size_t SinkRecorder::firstLoudFrame(std::size_t from, float level) const {
+    std::lock_guard lock(m_mutex);
+    for (std::size_t i = from * kChannels; i < m_samples.size(); ++i)
+        if (std::fabs(m_samples[i]) > level) return i / kChannels;
+    return std::size_t(-1);
 }
 
 double rmsBetween(const std::vector<float>& stereo, std::size_t fromFrame, std::size_t toFrame) {

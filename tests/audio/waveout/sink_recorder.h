@@ -20,7 +20,8 @@ public:
     static constexpr unsigned kRate = 48000;
     static constexpr unsigned kChannels = 2;
 
-    SinkRecorder();
+    // Without `record`, only the sink and its silent stream: for measuring others' cost.
+    explicit SinkRecorder(bool record = true);
     ~SinkRecorder();
     SinkRecorder(const SinkRecorder&) = delete;
     SinkRecorder& operator=(const SinkRecorder&) = delete;
@@ -32,11 +33,14 @@ public:
     std::size_t frames() const;
     // A copy of the recording (interleaved stereo floats).
     std::vector<float> samples() const;
+    // The first frame at or after `from` where either channel exceeds `level`; npos if none yet.
+    std::size_t firstLoudFrame(std::size_t from, float level) const;
+    const std::string& sinkName() const { return m_sinkName; }
 
 private:
     bool connect();
     bool loadSink();
-    bool startStreams();
+    bool startStreams(bool record);
     void restartSink();
     static void onContextState(pa_context*, void*);
     static void onStreamState(pa_stream*, void*);

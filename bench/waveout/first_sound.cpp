@@ -1,0 +1,110 @@
+// From waveOutWrite to the first sound on a null sink's monitor, against paplay of the same
+// tone from its launch. Every onset is read off the same recording of the monitor, counted in
+// frames from the frames recorded when the call was made; the sink renders a few ms ahead of
+// real time, which is this method's resolution.
+//   bench_first_sound [--smoke] [--runs N]
+
+#include "bench/waveout/bench_support.h"
+#include "tests/audio/waveout/sink_recorder.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+using namespace std::chrono_literals;
+using tarvelo::waveout::testing::SinkRecorder;
+namespace bench = tarvelo::bench;
+
+namespace {
+
+constexpr float kLoud = 0.05f;
+constexpr std::size_t kNone = std::size_t(-1);
+
+// Milliseconds from `mark` (a frame of the recording) to the first loud frame, waiting up to 3 s.
+double onsetAfter(const SinkRecorder& recorder, std::size_t mark) {
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::size_t loud = recorder.firstLoudFrame(mark, kLoud);
+        if (loud != kNone) return double(loud - mark) * 1000.0 / SinkRecorder::kRate;
+        std::this_thread::sleep_for(1ms);
+    }
+    return NAN;
+}
+
+// From waveOutWrite, or with `fromOpen` from waveOutOpen (a connection to the server included,
+// as paplay's launch includes its own).
+double engineOnset(const SinkRecorder& recorder, std::vector<char>& pcm, bool fromOpen) {
+    const WAVEFORMATEX format = bench::cdFormat();
+    WAVEHDR header{};
+    header.lpData = pcm.data();
+    header.dwBufferLength = DWORD(pcm.size());
+    HWAVEOUT h = nullptr;
+    std::size_t mark = recorder.frames();
+    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return NAN;
+    waveOutPrepareHeader(h, &header, sizeof header);
+    if (!fromOpen) {
+        std::this_thread::sleep_for(50ms);
+        mark = recorder.frames();
+    }
+    waveOutWrite(h, &header, sizeof header);
+    const double onset = onsetAfter(recorder, mark);
+    waveOutReset(h);
+    waveOutUnprepareHeader(h, &header, sizeof header);
+    waveOutClose(h);
+    return onset;
+}
+
+double paplayOnset(const SinkRecorder& recorder, const std::string& wav) {
+    const std::size_t mark = recorder.frames();
+    const pid_t child = bench::spawn("paplay", {wav});
+    if (child < 0) return NAN;
+    const double onset = onsetAfter(recorder, mark);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return onset;
+}
+
+void report(const char* what, const std::vector<double>& values) {
+    const bench::Summary s = bench::summarise(values);
+    std::printf("%-36s median %6.1f ms  (min %6.1f, max %6.1f, %zu runs)\n", what, s.median, s.min, s.max, values.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 15;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--smoke")) runs = 2;
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
+    }
+    setenv("TARVELO_AUDIO", "pulse", 0);
+    SinkRecorder recorder;
+    if (!recorder.unavailable().empty()) {
+        std::cerr << "skipped: " << recorder.unavailable() << "\n";
+        return 77;
+    }
+    std::vector<char> pcm = bench::tone(0.3);
+    const auto dir = std::filesystem::temp_directory_path() / ("tarvelo-first-sound-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string wav = (dir / "tone.wav").string();
+    bench::writeWav(wav, pcm);
+
+    std::vector<double> engine, engineOpen, paplay;
+    for (int i = 0; i < runs; ++i) {
+        engine.push_back(engineOnset(recorder, pcm, false));
+        std::this_thread::sleep_for(100ms);
+        engineOpen.push_back(engineOnset(recorder, pcm, true));
+        std::this_thread::sleep_for(100ms);
+        paplay.push_back(paplayOnset(recorder, wav));
+        std::this_thread::sleep_for(100ms);
+    }
+    std::filesystem::remove_all(dir);
+    report("waveOutWrite -> first sound", engine);
+    report("waveOutOpen+write -> first sound", engineOpen);
+    report("paplay launch -> first sound", paplay);
+    const bool measured = std::none_of(engine.begin(), engine.end(), [](double v) { return std::isnan(v); });
+    if (!measured) std::cerr << "some writes never sounded\n";
+    return measured ? 0 : 1;
+}
