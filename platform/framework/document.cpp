@@ -19,14 +19,15 @@ CView::~CView()
 
 void CView::RedrawWindow()
 {
-    QWidget* widget = GetWidget();
-    if (!widget)
-        return;
     // A hidden widget cannot paint now; it paints when it is shown.
-    if (widget->isVisible())
-        widget->repaint();
-    else
-        widget->update();
+    for (QWidget* widget : {GetWidget(), GetPaintSurface()}) {
+        if (!widget)
+            continue;
+        if (widget->isVisible())
+            widget->repaint();
+        else
+            widget->update();
+    }
 }
 
 CDocument::~CDocument()

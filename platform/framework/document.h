@@ -38,6 +38,9 @@ public:
     virtual QWidget* GetWidget() = 0;
     // Invalidate, erase and repaint at once.
     void RedrawWindow();
+    // The widget the drawing appears on (a scroll view's viewport); the view's widget itself
+    // unless a view draws on a child.
+    virtual QWidget* GetPaintSurface() { return GetWidget(); }
 
     // Drawing, for the screen and for the printer alike.
     virtual void OnDraw(CDC* pDC) { (void)pDC; }

@@ -13,6 +13,7 @@ class CScrollView : public QAbstractScrollArea, public CView {
 public:
     CScrollView();
     QWidget* GetWidget() override { return this; }
+    QWidget* GetPaintSurface() override { return viewport(); }
 
     // sizeDefault for page or line: a tenth of the total, and a tenth of a page.
     static constexpr CSize sizeDefault{0, 0};
