@@ -18,7 +18,8 @@ pidfile="$runtime/pid"
 
 private_env() {
   export XDG_RUNTIME_DIR="$runtime" PULSE_RUNTIME_PATH="$runtime" PULSE_STATE_PATH="$dir/state"
-  export PULSE_CONFIG_PATH="$dir/config" HOME="${HOME:-$dir}"
+  # Everything the daemon keeps (cookie, state, config) stays under DIR, whoever runs it.
+  export PULSE_CONFIG_PATH="$dir/config" PULSE_COOKIE="$dir/config/cookie" HOME="$dir/home"
   unset PULSE_SERVER PULSE_SINK
 }
 
@@ -27,14 +28,14 @@ start() {
     echo "export PULSE_SERVER=unix:$socket"
     return 0
   fi
-  mkdir -p "$runtime" "$dir/state" "$dir/config"
+  mkdir -p "$runtime" "$dir/state" "$dir/config" "$dir/home"
   chmod 700 "$runtime"
   (
     private_env
     pulseaudio --system=false -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
       --disallow-exit=yes --high-priority=no --realtime=no --log-target="file:$dir/pulseaudio.log" \
       --load="module-null-sink sink_name=tarvelo_null rate=48000 channels=2" \
-      --load="module-native-protocol-unix auth-anonymous=1 socket=$socket"
+      --load="module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0 socket=$socket"
   ) || { echo "pulse-test-server: pulseaudio failed to start; see $dir/pulseaudio.log" >&2; exit 1; }
   for _ in $(seq 1 100); do
     if PULSE_SERVER="unix:$socket" pactl info >/dev/null 2>&1; then
