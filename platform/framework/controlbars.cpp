@@ -6,6 +6,8 @@
 #include "res/resources.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 
@@ -80,11 +82,35 @@ QAction* CToolBar::ButtonOf(UINT command) const
 
 namespace {
 
-// Whether a lock key is on, where the display can tell. Qt reports no lock states and the
-// offscreen and Wayland platforms have none to give, so the panes stay blank.
+struct LockKeyLed {
+    UINT indicator;
+    const char* ledSuffix;  // the kernel's name for the keyboard light
+};
+
+constexpr LockKeyLed kLockKeyLeds[] = {
+    {ID_INDICATOR_CAPS, "::capslock"},
+    {ID_INDICATOR_NUM, "::numlock"},
+    {ID_INDICATOR_SCRL, "::scrolllock"},
+};
+
+// Whether a lock key is on, from the keyboards' lights (Qt reports no lock states): on while
+// any keyboard's light is on; unknown where no keyboard shows its lights to the system.
 std::optional<bool> lockKeyState(UINT indicator)
 {
-    (void)indicator;
+    for (const LockKeyLed& led : kLockKeyLeds) {
+        if (led.indicator != indicator)
+            continue;
+        const QDir leds(QStringLiteral("/sys/class/leds"));
+        const QStringList names = leds.entryList({QStringLiteral("*") + QLatin1String(led.ledSuffix)}, QDir::Dirs);
+        if (names.isEmpty())
+            return std::nullopt;
+        for (const QString& name : names) {
+            QFile brightness(leds.filePath(name + QStringLiteral("/brightness")));
+            if (brightness.open(QIODevice::ReadOnly) && brightness.readAll().trimmed().toInt() > 0)
+                return true;
+        }
+        return false;
+    }
     return std::nullopt;
 }
 

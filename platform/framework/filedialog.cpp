@@ -66,6 +66,8 @@ std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& 
     }
 
     DriveFileDialog dialog(owner, title);
+    // A desktop's own dialog would close before the drive check could keep it open.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter(res::loadString(AFX_IDS_ALLFILTER).replace(QStringLiteral("*.*"), QStringLiteral("*")));

@@ -96,7 +96,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     m_idleTimer = new QTimer(this);
-    connect(m_idleTimer, &QTimer::timeout, this, &CFrameWnd::UpdateToolBarStates);
+    connect(m_idleTimer, &QTimer::timeout, this, &CFrameWnd::OnIdleUpdate);
     m_idleTimer->start(kIdleRefreshMs);
     UpdateToolBarStates();
     return TRUE;
@@ -162,11 +162,9 @@ bool CFrameWnd::OnCmdMsg(UINT nID, bool run)
         return true;
     case ID_WINDOW_SPLIT:
         // The split bar of the active pane's splitter takes the keyboard.
-        if (CView* view = GetActiveView(); run && view) {
-            if (auto* splitter = qobject_cast<QSplitter*>(view->GetWidget()->parentWidget()))
-                if (splitter->count() > 1)
-                    splitter->handle(1)->setFocus();
-        }
+        if (CView* view = GetActiveView(); run && view)
+            if (auto* splitter = dynamic_cast<CSplitterWnd*>(view->GetWidget()->parentWidget()))
+                splitter->DoKeyboardSplit();
         return GetActiveView() != nullptr;
     default:
         return false;
@@ -317,6 +315,13 @@ void CFrameWnd::SetMessageText(const QString& text)
 {
     if (auto* bar = findChild<CStatusBar*>())
         bar->SetMessageText(text);
+}
+
+void CFrameWnd::OnIdleUpdate()
+{
+    UpdateToolBarStates();
+    if (auto* bar = findChild<CStatusBar*>())
+        bar->RefreshIndicators();
 }
 
 void CFrameWnd::UpdateToolBarStates()

@@ -65,6 +65,9 @@ public:
     void GetRowInfo(int row, int& idealHeight, int& minHeight) const;
     void GetColumnInfo(int col, int& idealWidth, int& minWidth) const;
     void RecalcLayout();
+    // The split bar takes the keyboard: the arrow keys move it, Enter keeps the place,
+    // Escape puts it back.
+    void DoKeyboardSplit();
 
 private:
     void SetPane(int row, int col, QWidget* pane);
@@ -72,6 +75,7 @@ private:
     int m_cols = 0;
     std::vector<int> m_ideal;
     std::vector<int> m_min;
+    QPointer<QObject> m_keyboardSplit;
 };
 
 class CFrameWnd : public QMainWindow, public CCmdTarget {
@@ -122,6 +126,8 @@ public:
     void SetMessageText(const QString& text);
     // Enables each toolbar button whose command someone on the route handles.
     void UpdateToolBarStates();
+    // What the idle time refreshes: the toolbar buttons and the lock-key indicators.
+    void OnIdleUpdate();
     // Stops following focus, keys and idle time: the frame is about to be destroyed.
     void DetachFromApplication();
 

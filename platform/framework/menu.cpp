@@ -138,8 +138,10 @@ CMenu* CMenu::GetSubMenu(int position)
     QAction* action = ActionOf(UINT(position), MF_BYPOSITION);
     if (!action || !action->menu())
         return nullptr;
-    m_sub = std::make_unique<CMenu>(action->menu());
-    return m_sub.get();
+    std::unique_ptr<CMenu>& handle = m_subs[action->menu()];
+    if (!handle)
+        handle = std::make_unique<CMenu>(action->menu());
+    return handle.get();
 }
 
 UINT CMenu::EnableMenuItem(UINT item, UINT flags)

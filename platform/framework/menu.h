@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
 class QAction;
@@ -34,7 +35,7 @@ public:
     UINT GetMenuItemID(int position) const;  // 0 for a separator, UINT(-1) for a popup
     // The item's caption as stored, "&" and "\t..." included; empty for a separator.
     QString GetMenuString(UINT item, UINT flags) const;
-    // Null when the item is not a popup.
+    // Null when the item is not a popup. The handle stays valid as long as this one.
     CMenu* GetSubMenu(int position);
 
     // Each returns the previous state (MF_GRAYED / MF_CHECKED bits), or UINT(-1) when the
@@ -58,7 +59,7 @@ public:
 private:
     QWidget* m_menu = nullptr;
     std::unique_ptr<QWidget> m_owned;  // a loaded popup resource that no window holds
-    std::unique_ptr<CMenu> m_sub;      // the handle GetSubMenu last gave out
+    std::map<QWidget*, std::unique_ptr<CMenu>> m_subs;  // the handles GetSubMenu gave out
 };
 
 // The command number an action carries (0: none).

@@ -28,6 +28,10 @@ private:
     UINT m_nMaxPage = 1;
 };
 
+// The printer and page settings the application's prints share: Print Setup changes them,
+// Print and Print Preview use them.
+QPrinter& applicationPrinter();
+
 // Where a print without a dialog goes when no printer is installed: a PDF file in the user's
 // documents folder, named after the document and never replacing an existing file.
 QString printToFileFallbackPath(const QString& documentTitle);

@@ -2,6 +2,80 @@
 #include "platform/framework/frame.h"
 
 #include <QFrame>
+#include <QKeyEvent>
+#include <QSplitterHandle>
+
+namespace {
+
+// How far one arrow key moves the split bar.
+constexpr int kKeyboardSplitStep = 8;
+
+class KeyboardSplit : public QObject {
+public:
+    KeyboardSplit(CSplitterWnd* splitter, QSplitterHandle* handle)
+        : QObject(handle), m_splitter(splitter), m_handle(handle), m_original(splitter->sizes()),
+          m_policy(handle->focusPolicy())
+    {
+        handle->setFocusPolicy(Qt::StrongFocus);
+        handle->installEventFilter(this);
+        handle->setFocus(Qt::ShortcutFocusReason);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_handle)
+            return false;
+        if (event->type() == QEvent::FocusOut) {
+            finish(false);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool vertical = m_splitter->orientation() == Qt::Vertical;
+        if (key == Qt::Key_Escape) {
+            m_splitter->setSizes(m_original);
+            finish(true);
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            finish(true);
+        } else if (key == (vertical ? Qt::Key_Up : Qt::Key_Left)) {
+            move(-kKeyboardSplitStep);
+        } else if (key == (vertical ? Qt::Key_Down : Qt::Key_Right)) {
+            move(kKeyboardSplitStep);
+        }
+        return true;
+    }
+
+private:
+    void move(int delta)
+    {
+        QList<int> sizes = m_splitter->sizes();
+        if (sizes.size() < 2)
+            return;
+        const int moved = qBound(0, sizes[0] + delta, sizes[0] + sizes[1]);
+        sizes[1] += sizes[0] - moved;
+        sizes[0] = moved;
+        m_splitter->setSizes(sizes);
+    }
+
+    // refocus: the keyboard goes back to the panes (not when the user clicked elsewhere).
+    void finish(bool refocus)
+    {
+        m_handle->removeEventFilter(this);
+        m_handle->setFocusPolicy(m_policy);
+        if (QWidget* pane = m_splitter->widget(0); refocus && pane)
+            pane->setFocus(Qt::OtherFocusReason);
+        deleteLater();
+    }
+
+    CSplitterWnd* m_splitter;
+    QSplitterHandle* m_handle;
+    QList<int> m_original;
+    Qt::FocusPolicy m_policy;
+};
+
+}  // namespace
 
 CSplitterWnd::CSplitterWnd() = default;
 
@@ -110,6 +184,13 @@ void CSplitterWnd::GetColumnInfo(int col, int& idealWidth, int& minWidth) const
     const bool valid = orientation() == Qt::Horizontal && col >= 0 && col < m_cols;
     idealWidth = valid ? m_ideal[size_t(col)] : 0;
     minWidth = valid ? m_min[size_t(col)] : 0;
+}
+
+void CSplitterWnd::DoKeyboardSplit()
+{
+    if (count() < 2 || m_keyboardSplit)
+        return;
+    m_keyboardSplit = new KeyboardSplit(this, handle(1));
 }
 
 void CSplitterWnd::RecalcLayout()

@@ -92,9 +92,12 @@ void printPages(CView& view, CPrintInfo& info)
 
 void runPrint(CView& view, BOOL direct)
 {
-    QPrinter printer(QPrinter::HighResolution);
+    // A print without the dialog may be turned to a PDF file; that must not stick to the
+    // shared printer, so it prints on a printer of its own with the shared page settings.
+    QPrinter ownPrinter(QPrinter::HighResolution);
+    ownPrinter.setPageLayout(applicationPrinter().pageLayout());
     CPrintInfo info;
-    info.m_pPrinter = &printer;
+    info.m_pPrinter = direct ? &ownPrinter : &applicationPrinter();
     info.m_bDirect = direct;
     if (!view.OnPreparePrinting(&info))
         return;
@@ -115,7 +118,7 @@ void CView::OnFilePrintDirect()
 
 void CView::OnFilePrintPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = applicationPrinter();
     CPrintInfo info;
     info.m_pPrinter = &printer;
     info.m_bPreview = TRUE;
@@ -127,6 +130,14 @@ void CView::OnFilePrintPreview()
         printPages(*this, info);
     });
     preview.exec();
+}
+
+QPrinter& applicationPrinter()
+{
+    // Made at the first print and kept for the process: a printer destroyed after the
+    // application object would outlive its print plugin.
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
 }
 
 QString printToFileFallbackPath(const QString& documentTitle)

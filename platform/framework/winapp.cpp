@@ -5,6 +5,7 @@
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/filedialog.h"
 #include "platform/framework/frame.h"
+#include "platform/framework/printing.h"
 #include "platform/framework/messagebox.h"
 #include "platform/framework/recentfiles.h"
 #include "platform/system/paths.h"
@@ -187,8 +188,7 @@ void CWinApp::OnFileOpen()
 
 void CWinApp::OnFilePrintSetup()
 {
-    static QPrinter printer;
-    QPageSetupDialog dialog(&printer, m_pMainWnd);
+    QPageSetupDialog dialog(&applicationPrinter(), m_pMainWnd);
     dialog.exec();
 }
 

@@ -325,3 +325,24 @@ TEST_F(MainWindowTest, ClientAreaOf640GivesTheList500AndThePanel50)
     docTemplate.CloseAllDocuments();
     m_app.reset();
 }
+
+TEST_F(MainWindowTest, SplitMovesTheActivePanesSplitBarWithTheKeyboard)
+{
+    ASSERT_TRUE(Start());
+    CSplitterWnd& inner = Frame()->m_wndInnerSplitter;
+    QWidget* list = inner.GetPane(0, 0);
+    const struct {
+        Qt::Key finish;
+        int moved;
+    } cases[] = {{Qt::Key_Return, 16}, {Qt::Key_Escape, 0}};
+    for (const auto& c : cases) {
+        Focus(list);
+        const int before = inner.sizes().at(0);
+        Frame()->RouteCommand(ID_WINDOW_SPLIT);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), c.finish);
+        EXPECT_EQ(inner.sizes().at(0), before + c.moved) << c.finish;
+        EXPECT_EQ(QApplication::focusWidget(), list) << c.finish;
+    }
+}
