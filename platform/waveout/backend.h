@@ -37,6 +37,9 @@ public:
     // Frames heard since start(): never more than were pulled, and all of them once the
     // source has ended and the queue has played out.
     virtual std::uint64_t heardFrames() = 0;
+    // The output went away under the session (e.g. the sound server ended): nothing more
+    // will be heard.
+    virtual bool broken() { return false; }
 };
 
 // Each fails with nullptr and a reason for the message (e.g. "connection refused").

@@ -68,8 +68,14 @@ public:
         m_ended = m_drained = false;
         m_written = 0;
         m_heard = 0;
-        if (!m_stream) connectStream();
+        if (!m_stream && !connectStream()) return;
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY) beginPlaying();
+    }
+
+    bool broken() override {
+        Locked lock(m_loop);
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) return true;
+        return m_running && (!m_stream || !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)));
     }
 
     void pause() override {
@@ -92,12 +98,7 @@ public:
         Locked lock(m_loop);
         if (!m_running) return 0;
         if (m_drained) return m_heard = m_written;
-        if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY) {
-            // A stream the server dropped will never play the rest: count it heard, so the
-            // buffer ends instead of hanging forever at one position.
-            if (m_stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream))) m_heard = m_written;
-            return m_heard;
-        }
+        if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY) return m_heard;
         if (!m_timingUpdate) {
             m_timingUpdate = pa_stream_update_timing_info(m_stream, &PulseBackend::onTimingUpdated, this);
         }
@@ -128,6 +129,7 @@ private:
             pa_channel_map_init_extend(&map, m_spec.channels, PA_CHANNEL_MAP_DEFAULT);
         m_stream = pa_stream_new(m_context, "Tarvelo playback", &m_spec, &map);
         if (!m_stream) return false;
+        // A stream that failed to connect stays, failed, so that broken() can say so.
         pa_stream_set_state_callback(m_stream, &PulseBackend::onStreamState, this);
         pa_stream_set_write_callback(m_stream, &PulseBackend::onWritable, this);
         pa_buffer_attr attr;

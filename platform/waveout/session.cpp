@@ -59,11 +59,12 @@ MMRESULT Session::unprepare(WAVEHDR* header, UINT size) {
     std::lock_guard control(m_control);
     if (header == m_header) {
         heardBytes();
-        if (m_state == State::Playing) return WAVERR_STILLPLAYING;
+        if (m_state == State::Playing && !lostOutput()) return WAVERR_STILLPLAYING;
         m_backend->stop();
         m_backendStarted = false;
         forgetBuffer();
         m_header = nullptr;
+        if (m_state == State::Playing) m_state = State::Idle;  // its output was lost
     }
     header->dwFlags &= ~WHDR_PREPARED;
     return MMSYSERR_NOERROR;
@@ -131,6 +132,11 @@ MMRESULT Session::reset() {
     return MMSYSERR_NOERROR;
 }
 
+bool Session::lostOutput() {
+    // A buffer whose output has gone would never end: it is reported, and may be let go.
+    return m_state == State::Playing && m_backendStarted && m_backend->broken();
+}
+
 std::uint64_t Session::heardBytes() {
     if (m_state == State::Idle) return 0;
     if (m_state == State::Finished) return m_length;
@@ -157,6 +163,7 @@ std::uint64_t Session::heardBytes() {
 MMRESULT Session::position(MMTIME* time, UINT size, UINT forceType) {
     if (!time || size != sizeof(MMTIME)) return MMSYSERR_INVALPARAM;
     std::lock_guard control(m_control);
+    if (lostOutput()) return MMSYSERR_ERROR;
     const std::uint64_t bytes = m_paused ? m_frozenBytes : heardBytes();
     const UINT type = forceType ? forceType : time->wType;
     time->wType = type;
@@ -178,7 +185,7 @@ MMRESULT Session::position(MMTIME* time, UINT size, UINT forceType) {
 MMRESULT Session::close() {
     std::lock_guard control(m_control);
     heardBytes();
-    if (m_state == State::Playing) return WAVERR_STILLPLAYING;
+    if (m_state == State::Playing && !lostOutput()) return WAVERR_STILLPLAYING;
     shutdown();
     return MMSYSERR_NOERROR;
 }

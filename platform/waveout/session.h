@@ -33,11 +33,13 @@ public:
     MMRESULT restart();
     MMRESULT reset();
     // Answers in the requested type (ms, samples or bytes; bytes for any other), or, with
-    // `forceType`, in exactly that type whatever it is (bytes as the value).
+    // `forceType`, in exactly that type whatever it is (bytes as the value). Fails with
+    // MMSYSERR_ERROR once the output has gone from under a playing buffer.
     MMRESULT position(MMTIME* time, UINT size, UINT forceType = 0);
     // Succeeds, releasing the backend, unless a written buffer is still playing.
     MMRESULT close();
 
+    // Rate and pitch take effect from the next write; volume at once.
     MMRESULT setRate(DWORD rate);
     MMRESULT setPitch(DWORD pitch);
     MMRESULT setVolume(DWORD volume);
@@ -55,6 +57,7 @@ private:
 
     explicit Session(const WAVEFORMATEX& format);
     std::uint64_t heardBytes();  // updates m_state when the buffer has played out
+    bool lostOutput();
     void forgetBuffer();
     void shutdown();
 

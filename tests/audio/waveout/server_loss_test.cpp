@@ -1,0 +1,77 @@
+// A sound server that ends under a playing buffer: the loss is reported, and the session can
+// still be closed. Runs its own private server (the one in PULSE_SERVER is not ours to end).
+
+#include "platform/waveout/waveout.h"
+#include "tests/unit/waveout/pcm_fixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace tarvelo::waveout {
+namespace {
+
+using namespace std::chrono_literals;
+
+int runScript(const std::string& action, const std::string& dir) {
+    const std::string script = TARVELO_PULSE_TEST_SERVER;
+    std::string a = action, d = dir;
+    char* argv[] = {const_cast<char*>(script.c_str()), a.data(), d.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, script.c_str(), &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path().toStdString();
+    if (runScript("start", path) != 0) GTEST_SKIP() << "no private PulseAudio server could be started";
+    struct StopOnExit {
+        std::string path;
+        ~StopOnExit() { runScript("stop", path); }  // also when an assertion ends the test early
+    } stopOnExit{path};
+    setenv("PULSE_SERVER", ("unix:" + path + "/native").c_str(), 1);
+    setenv("TARVELO_AUDIO", "pulse", 1);
+
+    const WAVEFORMATEX format = testing::pcmFormat(2, 44100, 16);
+    std::vector<char> data = testing::sine16(format, 3.0, 440);
+    WAVEHDR header = testing::headerFor(data);
+    HWAVEOUT h = nullptr;
+    ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR) << lastOpenError();
+    ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
+    std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(runScript("stop", path), 0);
+
+    MMTIME t{TIME_MS, {}};
+    MMRESULT result = MMSYSERR_NOERROR;
+    for (int i = 0; i < 100 && result == MMSYSERR_NOERROR; ++i) {
+        std::this_thread::sleep_for(20ms);
+        result = waveOutGetPosition(h, &t, sizeof t);
+    }
+    EXPECT_EQ(result, MMSYSERR_ERROR) << "the lost server went unnoticed";
+    EXPECT_EQ(waveOutUnprepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+}
+
+}  // namespace
+}  // namespace tarvelo::waveout
