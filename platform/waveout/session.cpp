@@ -78,7 +78,7 @@ MMRESULT Session::write(WAVEHDR* header, UINT size) {
     // One buffer at a time: the player writes one per session.
     if (m_state == State::Playing) return WAVERR_STILLPLAYING;
     if (m_backendStarted) m_backend->stop();
-    if (m_header) m_header = nullptr;
+    m_header = nullptr;
 
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     m_header = header;
