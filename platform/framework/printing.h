@@ -32,6 +32,9 @@ private:
 // Print and Print Preview use them.
 QPrinter& applicationPrinter();
 
+// The printer a print without a dialog goes to (empty: the default printer).
+void setDirectPrintTarget(const QString& printerName);
+
 // Where a print without a dialog goes when no printer is installed: a PDF file in the user's
 // documents folder, named after the document and never replacing an existing file.
 QString printToFileFallbackPath(const QString& documentTitle);

@@ -2,6 +2,7 @@
 
 #include "platform/framework/dc.h"
 #include "platform/framework/document.h"
+#include "platform/framework/messagebox.h"
 #include "platform/framework/printing.h"
 
 #include <QDir>
@@ -38,6 +39,21 @@ BOOL CView::KillTimer(UINT id)
     return TRUE;
 }
 
+namespace {
+
+QString& directPrintTarget()
+{
+    static QString name;
+    return name;
+}
+
+}  // namespace
+
+void setDirectPrintTarget(const QString& printerName)
+{
+    directPrintTarget() = printerName;
+}
+
 BOOL CView::OnPreparePrinting(CPrintInfo* pInfo)
 {
     return DoPreparePrinting(pInfo);
@@ -51,7 +67,13 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     if (pInfo->m_bPreview)
         return TRUE;
     if (pInfo->m_bDirect) {
-        if (QPrinterInfo::defaultPrinter().isNull()) {
+        const QPrinterInfo named = QPrinterInfo::printerInfo(directPrintTarget());
+        if (!named.isNull()) {
+            printer.setPrinterName(named.printerName());
+        } else if (!directPrintTarget().isEmpty()) {
+            AfxMessageBox(QStringLiteral("The printer \"%1\" is not installed.").arg(directPrintTarget()));
+            return FALSE;
+        } else if (QPrinterInfo::defaultPrinter().isNull()) {
             const QString title = GetDocument() ? GetDocument()->GetTitle() : QString();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(printToFileFallbackPath(title));

@@ -120,10 +120,13 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
     case CCommandLineInfo::FileNew:
         OnFileNew();
         return m_pMainWnd ? TRUE : FALSE;
+    case CCommandLineInfo::FileDDE:
+        // No shell talks DDE on Linux: the window starts as for no arguments.
+        OnFileNew();
+        return m_pMainWnd ? TRUE : FALSE;
     case CCommandLineInfo::FileOpen:
     case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
-    case CCommandLineInfo::FileDDE: {
+    case CCommandLineInfo::FilePrintTo: {
         const std::optional<QString> file = commandLineFile(info.m_strFileName);
         if (!file) {
             AfxMessageBox(unmappedFileMessage(info.m_strFileName));
@@ -134,8 +137,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         if (!m_pDocTemplate || !m_pDocTemplate->OpenDocumentFile(*file, print ? FALSE : TRUE))
             return FALSE;
         if (print) {
+            setDirectPrintTarget(info.m_strPrinterName);
             if (m_pMainWnd)
                 m_pMainWnd->RouteCommand(ID_FILE_PRINT_DIRECT, true);
+            setDirectPrintTarget(QString());
             return FALSE;
         }
         return TRUE;

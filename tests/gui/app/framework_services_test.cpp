@@ -171,18 +171,38 @@ TEST_F(FrameworkServicesTest, WindowTimersTickUntilKilled)
     EXPECT_EQ(view.ticks.size(), afterKill);
 }
 
-TEST_F(FrameworkServicesTest, ThePrintSwitchPrintsToAPdfWithoutAPrinterAndEnds)
+TEST_F(FrameworkServicesTest, ThePrintSwitchesPrintWithoutADialogAndEnd)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a printer is installed: the print would go to it";
+    const QString file = MakeFile(QStringLiteral("list.tvl"));
+    // With no printer installed, a direct print becomes a PDF file that replaces nothing.
+    const struct {
+        QStringList arguments;
+        const char* newPdf;  // "" for none
+        size_t messages;
+    } cases[] = {
+        {{QStringLiteral("/p"), file}, "list.pdf", 0},
+        {{QStringLiteral("/p"), file}, "list (2).pdf", 0},
+        {{QStringLiteral("/pt"), file, QStringLiteral("nowhere")}, "", 1},
+    };
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", home.path().toUtf8());
-    const QString file = MakeFile(QStringLiteral("list.tvl"));
-    EXPECT_FALSE(Start({QStringLiteral("/p"), file}));
+    auto pdfsInHome = [&] { return QDir(home.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
+    for (const auto& c : cases) {
+        const QStringList before = pdfsInHome();
+        m_messages.clear();
+        EXPECT_FALSE(Start(c.arguments));
+        Exit();
+        QStringList added = pdfsInHome();
+        for (const QString& old : before)
+            added.removeOne(old);
+        const QStringList expected = *c.newPdf ? QStringList{QString::fromUtf8(c.newPdf)} : QStringList{};
+        EXPECT_EQ(added, expected) << c.arguments.join(' ').toStdString();
+        for (const QString& pdf : added)
+            EXPECT_GT(QFileInfo(QDir(home.path()).filePath(pdf)).size(), 0);
+        EXPECT_EQ(m_messages.size(), c.messages);
+    }
     qputenv("HOME", oldHome);
-    const QStringList pdfs = QDir(home.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    ASSERT_EQ(pdfs, QStringList{QStringLiteral("list.pdf")});
-    EXPECT_GT(QFileInfo(QDir(home.path()).filePath(pdfs[0])).size(), 0);
-    EXPECT_TRUE(m_messages.empty());
 }
