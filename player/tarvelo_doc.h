@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QWidget;
+class CMenu;
 class CTarveloView;
 class CAudioControls;
 
@@ -42,6 +43,32 @@ public:
     int ApplyPlaybackRate();
     int ApplyPitch();
     int ApplyVolume();
+
+    // Transport: play, pause, resume and stop, and the captions that follow them.
+    void OnPlay();
+    void OnStop();
+    void OnRepeat();
+    void Pause();
+    int LoadCurrentFile(BOOL bFromStart);
+    int SetMenuToPause();
+    int SetMenuToPlay();
+    // The position of the first item whose caption is exactly text, or -1.
+    static int FindMenuPosition(CMenu* pMenu, const QString& text);
+
+    // The play list and moving through it.
+    void OnSelectFiles();
+    void OnForward();
+    void OnBackward();
+    void OnShuffle();
+    void ScanDirectory();
+    void SetCurrent(LONG index);
+    void SelectNext();
+    void SelectPrevious();
+    void PickRandomIndex();
+
+    // Menu items that follow the device's capabilities and the current file.
+    int SetMenuItemGrayed(BOOL bGray, const QString& strPopup, const QString& strItem);
+    void UpdateDeviceMenus();
 
     double m_noteFrequency[13];
     QString m_strDirectory;
