@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QTest>
 
 namespace {
@@ -127,6 +128,9 @@ TEST_F(MainWindowTest, MenusHoldEveryCaptionExactlyAsStored)
     // With no recent files the placeholder stands grayed; every other item starts enabled.
     EXPECT_EQ(bar->GetMenuState(ID_FILE_MRU_FILE1, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
     EXPECT_EQ(bar->GetMenuState(ID_HELP_DRIVERINFORMATION, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    // The text after a tab only shows the key: the accelerator table alone makes shortcuts.
+    for (QAction* action : Frame()->menuBar()->findChildren<QAction*>())
+        EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
 
     CMenu directoryPopup;
     ASSERT_TRUE(directoryPopup.LoadMenu(IDR_POPUP));
@@ -240,6 +244,16 @@ TEST_F(MainWindowTest, StatusBarShowsTheHighlightedItemsPrompt)
     emit playMenu->hovered(bar->ActionOf(ID_PLAY_SHUFFLE, MF_BYCOMMAND));
     EXPECT_EQ(Frame()->m_wndStatusBar.MessageText(), QString());
     playMenu->hide();
+
+    // The pointer on a toolbar button, then off it.
+    QWidget* printButton = Frame()->m_wndToolBar.widgetForAction(Frame()->m_wndToolBar.ButtonOf(ID_FILE_PRINT));
+    ASSERT_NE(printButton, nullptr);
+    QStatusTipEvent enter(printButton->statusTip());
+    QApplication::sendEvent(printButton, &enter);
+    EXPECT_EQ(Frame()->m_wndStatusBar.MessageText(), QStringLiteral("Print the active document"));
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(printButton, &leave);
+    EXPECT_EQ(Frame()->m_wndStatusBar.MessageText(), QStringLiteral("Ready"));
 }
 
 TEST_F(MainWindowTest, F6MovesTheFocusToTheNextPane)
