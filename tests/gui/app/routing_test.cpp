@@ -1,13 +1,16 @@
-// Command routing with panes of our own: the active pane first, then the document, the
-// frame and the application.
+// The framework with panes and a document of our own: command routing (the active pane
+// first, then the document, the frame and the application) and the document template.
 
 #include "tests/gui/app/app_fixture.h"
 
+#include "platform/framework/doctemplate.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/scrollview.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -88,4 +91,43 @@ TEST(RoutingTest, ACommandReachesTheActivePaneBeforeTheDocument)
         EXPECT_EQ(g_log, c.log) << c.command;
     }
     frame.DetachFromApplication();
+}
+
+namespace {
+
+class CountingView : public CScrollView {
+public:
+    void OnInitialUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+}  // namespace
+
+TEST(DocTemplateTest, NewAndOpenKeepTheDocumentAndFrameAndUpdateTheViewsAgain)
+{
+    int documentsMade = 0;
+    CountingView* view = nullptr;
+    CSingleDocTemplate docTemplate(
+        0, [&] { ++documentsMade; return new ProbeDocument; }, [] { return new CFrameWnd; },
+        [&]() -> CView* { return view = new CountingView; });
+    CDocument* first = docTemplate.OpenDocumentFile(QString());
+    ASSERT_NE(first, nullptr);
+    CFrameWnd* frame = docTemplate.GetFrame();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->updates, 1);
+
+    QTemporaryDir drive;
+    const QByteArray oldDrives = qgetenv("TARVELO_DRIVES");
+    qputenv("TARVELO_DRIVES", ("c=" + drive.path()).toUtf8());
+    QFile file(drive.filePath(QStringLiteral("a.tvl")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(docTemplate.OpenDocumentFile(QStringLiteral("c:\\a.tvl")), first);
+    EXPECT_EQ(first->GetTitle(), QStringLiteral("a.tvl"));
+    EXPECT_EQ(docTemplate.OpenDocumentFile(QString()), first);
+    EXPECT_EQ(first->GetTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(docTemplate.GetFrame(), frame);
+    EXPECT_EQ(documentsMade, 1);
+    EXPECT_EQ(view->updates, 3);
+    qputenv("TARVELO_DRIVES", oldDrives);
 }
