@@ -36,7 +36,6 @@ build() {
 run_tests() {
   build
   # The sound tests need a real server: a private PulseAudio with a null sink, ended on exit.
-  local pulse_dir
   pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-pulse.XXXXXX")
   trap '"$here/pulse-test-server.sh" stop "$pulse_dir" >/dev/null 2>&1 || true; rm -rf "$pulse_dir"' EXIT
   local env_lines
