@@ -1,7 +1,7 @@
 // The framework's file commands, the recent-file list and the command line, through the
 // started application.
 
-#include "tests/gui/app/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 #include "platform/framework/commandline.h"
 #include "platform/framework/recentfiles.h"

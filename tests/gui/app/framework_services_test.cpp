@@ -1,7 +1,7 @@
 // The framework's services beneath the panes and dialogs: the About box, data exchange,
 // window timers and printing without a printer.
 
-#include "tests/gui/app/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 #include "platform/framework/dialog.h"
 #include "platform/framework/dialog_template.h"

@@ -1,6 +1,6 @@
 // The main window as a user meets it: caption, menus, toolbar, panes and keys.
 
-#include "tests/gui/app/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 #include "panes/audio_controls.h"
 #include "panes/dir_tree.h"

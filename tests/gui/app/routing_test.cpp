@@ -1,7 +1,7 @@
 // The framework with panes and a document of our own: command routing (the active pane
 // first, then the document, the frame and the application) and the document template.
 
-#include "tests/gui/app/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/document.h"

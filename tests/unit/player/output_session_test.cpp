@@ -1,7 +1,7 @@
 // The output session on the test device: what reaches the device, in which order, and what
 // each failing call leaves behind.
 
-#include "player_fixture.h"
+#include "tests/support/player_fixture.h"
 
 #include "player/tarvelo_doc.h"
 

@@ -1,6 +1,6 @@
 // How the document finds its panes and repaints them, with the real pane classes.
 
-#include "player_fixture.h"
+#include "tests/support/player_fixture.h"
 
 #include "panes/audio_controls.h"
 #include "panes/dir_tree.h"

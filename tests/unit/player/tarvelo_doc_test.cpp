@@ -1,6 +1,6 @@
 // The document's own state: what a new one holds, what a framework "new" and a save keep.
 
-#include "player_fixture.h"
+#include "tests/support/player_fixture.h"
 
 #include "player/tarvelo_doc.h"
 #include "platform/framework/winapp.h"

@@ -1,7 +1,7 @@
 // The WAV loader against real files on a temporary drive: the accepted layouts, each failure
 // with its message, and the files whose header or data lie about the bytes they hold.
 
-#include "player_fixture.h"
+#include "tests/support/player_fixture.h"
 
 #include "player/tarvelo_doc.h"
 

@@ -1,4 +1,4 @@
-#include "player_fixture.h"
+#include "tests/support/player_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "tests/gui/app/app_fixture.h"
+#include "tests/support/app_fixture.h"
 
 #include "platform/system/paths.h"
 
