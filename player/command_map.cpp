@@ -1,13 +1,30 @@
-// The commands the document handles. Each entry is added with its handler.
+// The commands the document handles: the transport and play-list commands from the menu bar,
+// the file list's popup menu and the transport panel's buttons.
 
 #include "player/tarvelo_doc.h"
 
-#include <array>
+#include "res/resource.h"
+
 #include <span>
 
 namespace {
 
-constexpr std::array<CommandEntry<CTarveloDoc>, 0> kDocumentCommands{};
+constexpr CommandEntry<CTarveloDoc> kDocumentCommands[] = {
+    {ID_PLAY_SHUFFLE, &CTarveloDoc::OnShuffle},
+    {ID_DATA_SELECTFILES, &CTarveloDoc::OnSelectFiles},
+    {ID_PLAY_FORWARD, &CTarveloDoc::OnForward},
+    {ID_PLAY_BACKWARD, &CTarveloDoc::OnBackward},
+    {ID_PLAY_STOP, &CTarveloDoc::OnStop},
+    {ID_PLAY_PLAY, &CTarveloDoc::OnPlay},
+    {ID_POPUPFILE_PLAY, &CTarveloDoc::OnPlay},
+    {ID_POPUPFILE_STOP, &CTarveloDoc::OnStop},
+    {IDC_REWIND, &CTarveloDoc::OnStop},
+    {IDC_PLAY, &CTarveloDoc::OnPlay},
+    {IDC_BACKWARD, &CTarveloDoc::OnBackward},
+    {IDC_RANDOMPICK, &CTarveloDoc::OnShuffle},
+    {IDC_FORWARD, &CTarveloDoc::OnForward},
+    {ID_PLAY_REPEAT, &CTarveloDoc::OnRepeat},
+};
 
 }  // namespace
 

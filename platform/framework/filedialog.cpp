@@ -21,6 +21,29 @@ FileDialogHook& installedHook()
     return hook;
 }
 
+MultiFileDialogHook& installedMultiHook()
+{
+    static MultiFileDialogHook hook;
+    return hook;
+}
+
+// The system paths of native files, or nothing (after saying which) when one lies outside
+// every drive.
+std::optional<QStringList> systemPathsOf(QWidget* owner, const QStringList& nativeFiles, const QString& title)
+{
+    QStringList systemPaths;
+    systemPaths.reserve(nativeFiles.size());
+    for (const QString& file : nativeFiles) {
+        const std::optional<QString> system = toSystemPath(QFileInfo(file).absoluteFilePath());
+        if (!system) {
+            MessageBox(owner, unmappedFileMessage(file), title, MB_OK | MB_ICONEXCLAMATION);
+            return std::nullopt;
+        }
+        systemPaths.append(*system);
+    }
+    return systemPaths;
+}
+
 // Stays open while the chosen file lies outside every drive, saying so in its own box.
 class DriveFileDialog : public QFileDialog {
 public:
@@ -46,6 +69,11 @@ FileDialogHook setFileDialogHook(FileDialogHook hook)
     return std::exchange(installedHook(), std::move(hook));
 }
 
+MultiFileDialogHook setMultiFileDialogHook(MultiFileDialogHook hook)
+{
+    return std::exchange(installedMultiHook(), std::move(hook));
+}
+
 QString unmappedFileMessage(const QString& nativePath)
 {
     return nativePath + QStringLiteral("\nThis file is not on any of the player's drives.\n"
@@ -56,7 +84,7 @@ std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& 
 {
     const QString title = open ? QStringLiteral("Open") : QStringLiteral("Save As");
     if (const FileDialogHook& hook = installedHook()) {
-        const std::optional<QString> chosen = hook(FileDialogRequest{owner, open, title, initialSystemPath});
+        const std::optional<QString> chosen = hook(FileDialogRequest{owner, open, title, initialSystemPath, false, {}, {}});
         if (!chosen)
             return std::nullopt;
         const std::optional<QString> system = toSystemPath(QFileInfo(*chosen).absoluteFilePath());
@@ -76,4 +104,36 @@ std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return toSystemPath(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+}
+
+std::optional<QStringList> promptFileNames(QWidget* owner, const QString& filterName, const QString& filterPattern,
+                                           const QString& initialSystemPath)
+{
+    const QString title = QStringLiteral("Open");
+    const FileDialogRequest request{owner, true, title, initialSystemPath, true, filterName, filterPattern};
+    if (const MultiFileDialogHook& hook = installedMultiHook()) {
+        const std::optional<QStringList> chosen = hook(request);
+        if (!chosen || chosen->isEmpty())
+            return std::nullopt;
+        return systemPathsOf(owner, *chosen, title);
+    }
+    if (const FileDialogHook& hook = installedHook()) {
+        const std::optional<QString> chosen = hook(request);
+        if (!chosen)
+            return std::nullopt;
+        return systemPathsOf(owner, QStringList{*chosen}, title);
+    }
+
+    DriveFileDialog dialog(owner, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // No limit on the selection's size: Qt hands back every chosen file.
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (!filterPattern.isEmpty())
+        dialog.setNameFilter(filterName + QStringLiteral(" (") + filterPattern + QLatin1Char(')'));
+    if (const std::optional<QString> native = toNativePath(initialSystemPath))
+        dialog.selectFile(*native);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return systemPathsOf(owner, dialog.selectedFiles(), title);
 }
