@@ -1,0 +1,73 @@
+// The menu items that follow the output device and the current file: the three settings
+// under "&Options" are grayed where the device lacks the control, and "&Driver Information"
+// where there is no current file that loads. Items are found by their exact captions.
+
+#include "player/tarvelo_doc.h"
+
+#include "device/capability_query.h"
+#include "player/pcm_block.h"
+#include "platform/framework/frame.h"
+#include "platform/framework/menu.h"
+#include "platform/framework/winapp.h"
+
+namespace {
+
+const QString kHelpPopup = QStringLiteral("&Help");
+const QString kDriverInformation = QStringLiteral("&Driver Information");
+const QString kOptionsPopup = QStringLiteral("&Options");
+
+struct SettingItem {
+    DWORD bit;
+    QString caption;
+};
+
+// The order in which an update sets them.
+const SettingItem kSettingItems[] = {
+    {WAVECAPS_PLAYBACKRATE, QStringLiteral("Set Spee&d")},
+    {WAVECAPS_VOLUME, QStringLiteral("Set &Volume")},
+    {WAVECAPS_PITCH, QStringLiteral("Set &Pitch")},
+};
+
+}  // namespace
+
+int CTarveloDoc::SetMenuItemGrayed(BOOL bGray, const QString& strPopup, const QString& strItem)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->m_pMainWnd)
+        return -1;
+    CMenu* bar = app->m_pMainWnd->GetMenu();
+    const int popupPosition = FindMenuPosition(bar, strPopup);
+    CMenu* popup = popupPosition < 0 ? nullptr : bar->GetSubMenu(popupPosition);
+    // A plain item of the menu bar with that caption is no popup either.
+    if (!popup)
+        return -1;
+    const int itemPosition = FindMenuPosition(popup, strItem);
+    if (itemPosition >= 0)
+        popup->EnableMenuItem(UINT(itemPosition), MF_BYPOSITION | (bGray ? MF_GRAYED : MF_ENABLED));
+    return 0;
+}
+
+void CTarveloDoc::UpdateDeviceMenus()
+{
+    if (m_fileList.isEmpty()) {
+        SetMenuItemGrayed(TRUE, kHelpPopup, kDriverInformation);
+        return;
+    }
+    // The loader needs a header that no session plays.
+    if (m_hWaveOut)
+        OnStop();
+    if (LoadWaveFile(m_fileList.at(m_nCurrent), m_waveFormat, m_waveHeader, 0) != 0) {
+        SetMenuItemGrayed(TRUE, kHelpPopup, kDriverInformation);
+        return;
+    }
+    // The load only shows that the file can be played; Play reads it again.
+    freePcmBlock(m_waveHeader.lpData);
+    m_waveHeader.lpData = nullptr;
+    SetMenuItemGrayed(FALSE, kHelpPopup, kDriverInformation);
+
+    const CapabilityQuery caps(*this);
+    if (!caps.Succeeded())
+        return;
+    for (const SettingItem& item : kSettingItems)
+        SetMenuItemGrayed((m_pCaps->dwSupport & item.bit) ? FALSE : TRUE, kOptionsPopup, item.caption);
+}
