@@ -1,0 +1,263 @@
+// Play, pause, resume, stop and repeat on the real window: the commands come from the menu
+// bar and the panel's buttons, and the checks read what the user sees and what the device
+// was asked to do.
+
+#include "tests/gui/transport/player_window.h"
+
+#include "panes/audio_controls.h"
+#include "panes/tarvelo_view.h"
+#include "player/tarvelo_doc.h"
+#include "platform/framework/menu.h"
+#include "res/resource.h"
+#include "tests/gui/transport/wav_bytes.h"
+
+#include <QApplication>
+#include <QSlider>
+
+using namespace std::chrono_literals;
+using tarvelo::waveout::Call;
+
+namespace {
+
+// The transport as the fields, the captions and the device show it.
+struct Shown {
+    const char* button;
+    const char* menu;
+    BOOL paused;
+    int sessions;
+    DWORD pausePosition;
+};
+
+}  // namespace
+
+class TransportTest : public PlayerWindowTest {
+protected:
+    void ExpectShown(const Shown& shown, const char* when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(ButtonCaption(), QString::fromUtf8(shown.button));
+        EXPECT_EQ(MenuCaption(), QString::fromUtf8(shown.menu));
+        EXPECT_EQ(Doc().m_bPaused, shown.paused);
+        EXPECT_EQ(m_device.openSessions(), shown.sessions);
+        EXPECT_EQ(Doc().m_dwPausePosition, shown.pausePosition);
+    }
+};
+
+TEST_F(TransportTest, PlayStartsPausesAtTheDevicePositionAndResumesFromItInANewSession)
+{
+    constexpr int kLengthMs = 15000;
+    SelectFiles({MakeWav(QStringLiteral("a.wav"), kLengthMs)});
+    ExpectShown({"Play", "&Play", FALSE, 0, 0}, "idle");
+
+    Focus(Panel());
+    Click(IDC_PLAY);
+    ExpectShown({"Pause", "&Pause", FALSE, 1, 0}, "started");
+    EXPECT_EQ(Doc().m_nLoaded, 0);
+    EXPECT_EQ(Slider()->maximum(), kLengthMs);
+    EXPECT_EQ(QApplication::focusWidget(), List()) << "the list takes the keyboard after Play";
+    Hear(12500ms);
+    EXPECT_EQ(Slider()->value(), 12500) << "the timer moves the slider";
+
+    Menu(ID_PLAY_PLAY);
+    ExpectShown({"Play", "&Play", TRUE, 1, 12500}, "paused");
+    EXPECT_TRUE(m_device.paused());
+    Hear(500ms);
+    EXPECT_EQ(Slider()->value(), 12500) << "no timer while paused";
+
+    m_device.clearCalls();
+    Click(IDC_PLAY);
+    ExpectShown({"Pause", "&Pause", FALSE, 1, 12500}, "resumed");
+    EXPECT_EQ(m_device.count(Call::Close), 1) << "the paused session is closed, not restarted";
+    EXPECT_EQ(m_device.count(Call::Open), 1);
+    // 12 500 ms of 176 400 bytes a second: the new buffer starts at byte 2 205 000 of the data.
+    constexpr std::size_t kResumeByte = 2205000;
+    ASSERT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(kLengthMs / 1000 * kBytesPerSecond - kResumeByte));
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(Doc().m_waveHeader.lpData[i], transporttest::dataByteAt(kResumeByte + i)) << "byte " << i;
+    EXPECT_EQ(Doc().GetPlayPosition(), 12500);
+    Hear(100ms);
+    EXPECT_EQ(Doc().GetPlayPosition(), 12600);
+    EXPECT_EQ(Slider()->value(), 12600);
+    EXPECT_EQ(Slider()->maximum(), kLengthMs) << "a resume keeps the whole file's range";
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(TransportTest, StopThenPlayStartsTheEntryAgainWithTheRangeOfItsFirstStart)
+{
+    const QString path = MakeWav(QStringLiteral("a.wav"), 3000);
+    SelectFiles({path});
+    Click(IDC_PLAY);
+    Hear(1000ms);
+
+    Click(IDC_REWIND);
+    ExpectShown({"Play", "&Play", TRUE, 0, 0}, "stopped");
+    EXPECT_EQ(Slider()->value(), 0);
+    EXPECT_EQ(Doc().m_nLoaded, 0) << "Stop keeps the loaded entry";
+
+    // The file shrinks meanwhile: only a start from the beginning would take its new length.
+    MakeFile(QStringLiteral("a.wav"), transporttest::stereoWav(2 * kBytesPerSecond));
+    Menu(ID_PLAY_PLAY);
+    ExpectShown({"Pause", "&Pause", FALSE, 1, 0}, "played again");
+    EXPECT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(2 * kBytesPerSecond)) << "from the data's first byte";
+    EXPECT_EQ(Doc().GetPlayPosition(), 0);
+    EXPECT_EQ(Doc().m_nLengthMs, 3000);
+    EXPECT_EQ(Slider()->maximum(), 3000);
+}
+
+struct StartFailure {
+    const char* name;
+    bool notWave;        // the file is no WAV file: the load fails
+    Call failingCall;    // otherwise this device call fails
+    bool sessionLeft;    // the session was opened but not written
+};
+
+class FailedStartTest : public TransportTest, public testing::WithParamInterface<StartFailure> {};
+
+TEST_P(FailedStartTest, LeavesTheCaptionsAtPauseAndTheNextPlayPauses)
+{
+    const StartFailure& failure = GetParam();
+    const QString path = failure.notWave ? SystemPathOf(MakeFile(QStringLiteral("a.wav"), "RIFF....JUNK"))
+                                         : MakeWav(QStringLiteral("a.wav"), 3000);
+    SelectFiles({path});
+    if (!failure.notWave)
+        m_device.failNext(failure.failingCall, MMSYSERR_NOMEM);
+
+    Click(IDC_PLAY);
+    ExpectShown({"Pause", "&Pause", FALSE, failure.sessionLeft ? 1 : 0, 0}, "failed start");
+    EXPECT_EQ(Doc().m_nLoaded, Doc().m_nCurrent);
+    ASSERT_EQ(m_messages.size(), 1u) << "the failure is reported once";
+    if (failure.notWave) {
+        EXPECT_EQ(m_messages[0].caption, path);
+    }
+    // A running timer would read the position: from no session, a report at every tick.
+    m_device.clearCalls();
+    Hear(200ms);
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_device.count(Call::Position), 0) << "no timer runs";
+
+    m_messages.clear();
+    Menu(ID_PLAY_PLAY);
+    ExpectShown({"Play", "&Play", TRUE, failure.sessionLeft ? 1 : 0, 0}, "the next Play pauses");
+    EXPECT_EQ(m_device.count(Call::Pause), failure.sessionLeft ? 1 : 0);
+    // Without a session the position cannot be read, and that is reported.
+    EXPECT_EQ(m_messages.size(), failure.sessionLeft ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transport, FailedStartTest,
+    testing::Values(StartFailure{"NoWaveFile", true, Call::Open, false},
+                    StartFailure{"DeviceDoesNotOpen", false, Call::Open, false},
+                    StartFailure{"BufferNotWritten", false, Call::Write, true}),
+    [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
+
+TEST_F(TransportTest, AFailedResumeKeepsThePausePositionForTheNextResume)
+{
+    SelectFiles({MakeWav(QStringLiteral("a.wav"), 5000)});
+    Click(IDC_PLAY);
+    Hear(1000ms);
+    Click(IDC_PLAY);
+    ASSERT_EQ(Doc().m_dwPausePosition, 1000u);
+
+    m_device.failNext(Call::Open, MMSYSERR_ALLOCATED);
+    Click(IDC_PLAY);
+    ExpectShown({"Pause", "&Pause", FALSE, 0, 1000}, "the resume failed");
+    Click(IDC_PLAY);
+    ExpectShown({"Play", "&Play", TRUE, 0, 1000}, "paused without a session");
+    EXPECT_EQ(m_messages.size(), 2u) << "the failed open and the unreadable position";
+
+    Click(IDC_PLAY);
+    ExpectShown({"Pause", "&Pause", FALSE, 1, 1000}, "resumed");
+    EXPECT_EQ(Doc().GetPlayPosition(), 1000);
+    EXPECT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(4 * kBytesPerSecond));
+}
+
+TEST_F(TransportTest, TheEndOfTheDataStopsOrWithRepeatPlaysTheEntryAgain)
+{
+    SelectFiles({MakeWav(QStringLiteral("a.wav"), 3000), MakeWav(QStringLiteral("b.wav"), 3000)});
+    for (const bool repeat : {false, true}) {
+        SCOPED_TRACE(repeat ? "repeat on" : "repeat off");
+        if (repeat)
+            Menu(ID_PLAY_REPEAT);
+        // From Idle the first time, from Stopped the second.
+        Click(IDC_PLAY);
+        Hear(1000ms);
+        m_device.clearCalls();
+        Hear(2000ms);
+        EXPECT_EQ(Doc().m_nCurrent, 0) << "the player never moves on by itself";
+        EXPECT_EQ(Slider()->value(), 0);
+        if (repeat) {
+            ExpectShown({"Pause", "&Pause", FALSE, 1, 0}, "played again");
+            EXPECT_EQ(m_device.count(Call::Open), 1);
+            EXPECT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(3 * kBytesPerSecond)) << "from its beginning";
+        } else {
+            ExpectShown({"Play", "&Play", TRUE, 0, 0}, "stopped at the end");
+        }
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(TransportTest, PlayWithAnEmptyListShowsPauseAndLoadsNothing)
+{
+    ASSERT_TRUE(Doc().m_fileList.isEmpty());
+    Click(IDC_PLAY);
+    ExpectShown({"Pause", "&Pause", FALSE, 0, 0}, "empty list");
+    EXPECT_EQ(Doc().m_nLoaded, Doc().m_nCurrent);
+    EXPECT_EQ(m_device.count(Call::Open), 0);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(TransportTest, RepeatTogglesByItsCheckMark)
+{
+    Menu(ID_PLAY_REPEAT);
+    EXPECT_TRUE(Doc().m_bRepeat);
+    EXPECT_TRUE(RepeatChecked());
+    Menu(ID_PLAY_REPEAT);
+    EXPECT_FALSE(Doc().m_bRepeat);
+    EXPECT_FALSE(RepeatChecked());
+
+    // The mark, not the field, decides the way: a checked item with the field off unchecks.
+    Frame()->GetMenu()->CheckMenuItem(ID_PLAY_REPEAT, MF_BYCOMMAND | MF_CHECKED);
+    Menu(ID_PLAY_REPEAT);
+    EXPECT_FALSE(Doc().m_bRepeat);
+    EXPECT_FALSE(RepeatChecked());
+}
+
+TEST_F(TransportTest, MenuItemsAreFoundByTheirExactCaption)
+{
+    CMenu* bar = Frame()->GetMenu();
+    const int popup = CTarveloDoc::FindMenuPosition(bar, QStringLiteral("&Play"));
+    ASSERT_GE(popup, 0);
+    EXPECT_EQ(bar->GetMenuString(UINT(popup), MF_BYPOSITION), QStringLiteral("&Play"));
+    CMenu* play = bar->GetSubMenu(popup);
+    const struct {
+        CMenu* menu;
+        const char* text;
+        bool found;
+    } cases[] = {
+        {bar, "&play", false},
+        {bar, "Play", false},
+        {bar, "", false},
+        {play, "&Repeat", true},
+        {play, "Repeat", false},
+        {play, "", false},  // separators have no text and match nothing
+    };
+    for (const auto& c : cases) {
+        const int position = CTarveloDoc::FindMenuPosition(c.menu, QString::fromUtf8(c.text));
+        EXPECT_EQ(position >= 0, c.found) << c.text;
+        if (c.found) {
+            EXPECT_EQ(c.menu->GetMenuString(UINT(position), MF_BYPOSITION), QString::fromUtf8(c.text));
+        }
+    }
+}
+
+TEST_F(TransportTest, WithoutThePlayPopupTheCaptionsStayAndPlayStillPlays)
+{
+    SelectFiles({MakeWav(QStringLiteral("a.wav"), 3000)});
+    CMenu* bar = Frame()->GetMenu();
+    ASSERT_TRUE(bar->RemoveMenu(UINT(CTarveloDoc::FindMenuPosition(bar, QStringLiteral("&Play"))), MF_BYPOSITION));
+
+    EXPECT_EQ(Doc().SetMenuToPause(), -1);
+    Click(IDC_PLAY);
+    EXPECT_EQ(ButtonCaption(), QStringLiteral("Pause"));
+    EXPECT_EQ(m_device.openSessions(), 1);
+    EXPECT_TRUE(m_messages.empty());
+}
