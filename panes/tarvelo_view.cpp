@@ -1,6 +1,9 @@
 #include "panes/tarvelo_view.h"
 
+#include "player/tarvelo_doc.h"
 #include "res/resource.h"
+
+#include <QWheelEvent>
 
 #include <span>
 
@@ -12,22 +15,67 @@ constexpr CommandEntry<CView> kListCommands[] = {
     {ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview},
 };
 
+constexpr int kWheelNotch = 120;
+constexpr int kPixelsPerNotch = 5;
+
+LOGFONT listFont()
+{
+    LOGFONT font;
+    font.lfHeight = 20;
+    font.lfFaceName = QStringLiteral("Lucida Sans Unicode");
+    return font;
+}
+
 }  // namespace
 
 CTarveloView::CTarveloView()
 {
     setObjectName(QStringLiteral("fileList"));
     setFocusPolicy(Qt::StrongFocus);
+    // Where the face is missing, the font's matching picks the nearest one.
+    const LOGFONT font = listFont();
+    m_fontList.CreateFontIndirect(&font);
 }
 
 CTarveloView::~CTarveloView() = default;
+
+CTarveloDoc* CTarveloView::GetDocument() const
+{
+    return dynamic_cast<CTarveloDoc*>(CView::GetDocument());
+}
 
 bool CTarveloView::OnCmdMsg(UINT nID, bool run)
 {
     return dispatchCommand<CView>(*this, kListCommands, nID, run);
 }
 
-void CTarveloView::OnDraw(CDC* pDC)
+QSize CTarveloView::WindowSize() const
 {
-    (void)pDC;
+    return size();
+}
+
+void CTarveloView::OnInitialUpdate()
+{
+    CScrollView::OnInitialUpdate();
+    viewport()->update();
+    const QSize window = WindowSize();
+    SetScaleToFitSize(CSize{window.width(), window.height()});
+    m_scrollSizes = CSize{-1, -1};
+    if (CTarveloDoc* doc = GetDocument())
+        doc->UpdateDeviceMenus();
+    m_nTopMargin = window.height() / 20;
+}
+
+void CTarveloView::OnMouseWheel(short delta)
+{
+    const CPoint position = GetScrollPosition();
+    ScrollToPosition(CPoint{position.x, position.y - (delta / kWheelNotch) * kPixelsPerNotch});
+}
+
+void CTarveloView::wheelEvent(QWheelEvent* event)
+{
+    // The scroll area's own wheel handling would scroll by its line steps as well: the list
+    // moves by the pixels above only.
+    OnMouseWheel(short(event->angleDelta().y()));
+    event->accept();
 }

@@ -1,14 +1,47 @@
 #pragma once
-// The file list: the top right pane, a scrolling view of the play list. It is the pane that
-// prints: Print, the print without a dialog and Print Preview are its commands.
+// The file list: the top pane on the right, a scrolling view that draws the play list one
+// file name per row and marks the document's current entry.
 
+#include "platform/framework/dc.h"
 #include "platform/framework/scrollview.h"
+
+#include <QString>
+
+class CTarveloDoc;
+class QWheelEvent;
 
 class CTarveloView : public CScrollView {
 public:
     CTarveloView();
     ~CTarveloView() override;
 
+    CTarveloDoc* GetDocument() const;
     bool OnCmdMsg(UINT nID, bool run) override;
+    void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
+
+    // Geometry of the rows.
+    void EnsureVisible(int index);
+    int RowFromPoint(CPoint point) const;
+    int GetRowsPerPage() const;
+    static QString FileNameOf(const QString& path);
+
+    // 5 pixels for every whole notch of 120, up for a positive delta.
+    void OnMouseWheel(short delta);
+
+    CFont m_fontList;
+    LONG m_nTopMargin = -1;
+    LONG m_nRowHeight = -1;
+    // The file under an in-place rename; empty while none is open.
+    QString m_strRenamePath;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // The view window's own size, scroll bars included: every margin is taken from it.
+    QSize WindowSize() const;
+    // The content size the last paint gave the scroll bars (none since the initial update:
+    // the view still fits its content to the window).
+    CSize m_scrollSizes{-1, -1};
 };
