@@ -9,6 +9,7 @@
 #include "player/tarvelo_doc.h"
 #include "res/resource.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QSlider>
 
@@ -98,8 +99,10 @@ TEST_F(PlayListTest, TheRandomPickPlaysTheDrawnEntryAndLeavesTheTransportFields)
     constexpr std::int64_t kSecond = 1700000000;  // its first draw, 28462, picks entry 2 of 5
     const PinnedSeconds pinned(kSecond);
 
+    Focus(Panel());
     Click(IDC_RANDOMPICK);
     EXPECT_EQ(Doc().m_nCurrent, 2);
+    EXPECT_EQ(QApplication::focusWidget(), List()) << "the list takes the keyboard after a pick";
     EXPECT_EQ(m_device.openSessions(), 1);
     EXPECT_FALSE(m_device.paused());
     Hear(500ms);

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QSlider>
 
+#include <malloc.h>
+
 using namespace std::chrono_literals;
 using tarvelo::waveout::Call;
 
@@ -89,8 +91,10 @@ TEST_F(TransportTest, StopThenPlayStartsTheEntryAgainWithTheRangeOfItsFirstStart
     Click(IDC_PLAY);
     Hear(1000ms);
 
+    Focus(Panel());
     Click(IDC_REWIND);
     ExpectShown({"Play", "&Play", TRUE, 0, 0}, "stopped");
+    EXPECT_EQ(QApplication::focusWidget(), List()) << "the list takes the keyboard after Stop";
     EXPECT_EQ(Slider()->value(), 0);
     EXPECT_EQ(Doc().m_nLoaded, 0) << "Stop keeps the loaded entry";
 
@@ -260,4 +264,27 @@ TEST_F(TransportTest, WithoutThePlayPopupTheCaptionsStayAndPlayStillPlays)
     EXPECT_EQ(ButtonCaption(), QStringLiteral("Pause"));
     EXPECT_EQ(m_device.openSessions(), 1);
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(TransportTest, ASessionTheDeviceWillNotCloseKeepsItsBuffer)
+{
+    // Every large block comes straight from the system and goes straight back to it, so a
+    // read from a freed one faults at once instead of finding stale data.
+    ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 64 * 1024), 1);
+    SelectFiles({MakeWav(QStringLiteral("a.wav"), 3000)});
+    Click(IDC_PLAY);
+    Hear(500ms);
+
+    m_device.failNext(Call::Reset, MMSYSERR_ERROR);
+    Menu(ID_PLAY_STOP);
+    EXPECT_EQ(m_messages.size(), 1u) << "the refused reset is reported";
+    EXPECT_EQ(ButtonCaption(), QStringLiteral("Play"));
+    EXPECT_EQ(Doc().m_hWaveOut, nullptr);
+
+    // The abandoned session still plays from its buffer while the next load takes a new one.
+    Click(IDC_PLAY);
+    EXPECT_EQ(m_device.openSessions(), 2);
+    Hear(500ms);
+    EXPECT_EQ(Doc().GetPlayPosition(), 500);
+    EXPECT_EQ(m_messages.size(), 1u);
 }
