@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
 #include <QSlider>
 
 namespace {
@@ -113,17 +112,14 @@ void CAudioControls::OnTimer(UINT id)
     (void)id;
     CTarveloDoc* doc = GetDocument();
     QSlider* slider = GetSlider();
-    if (!doc || !slider || m_bReadingPosition)
+    if (!doc || !slider)
         return;
-    LONG pos = -1;
-    {
-        QScopedValueRollback<bool> reading(m_bReadingPosition, true);
-        pos = doc->GetPlayPosition();
-    }
+    const LONG pos = doc->GetPlayPosition();
     const LONG max = slider->maximum();
     if (max > pos) {
         SetSliderPos(pos);
-        // The failure has been reported once; reading again would only report it again.
+        // The failure has been reported once. Reading again would report it again at every
+        // tick, each report a message box of its own.
         if (pos == -1)
             KillTimer(m_nTimer);
         return;

@@ -39,9 +39,6 @@ protected:
 
 private:
     void SetPlayCaption(const QString& caption);
-    // True while a tick reads the position: a report's message box runs its own event loop,
-    // in which further ticks must not read (and report) again.
-    bool m_bReadingPosition = false;
     // Set when the slider reports a drag's release itself, so that the mouse release that
     // caused it does not seek a second time.
     bool m_bReleaseReported = false;

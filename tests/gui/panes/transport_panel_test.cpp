@@ -218,7 +218,7 @@ TEST_F(TransportPanelTest, OnePositionFailureGivesOneReportAndStopsTheTimer)
     m_device->advance(500ms);
     ASSERT_TRUE(SliderReaches(500));
 
-    // A message box runs its own event loop, in which the timer goes on ticking.
+    // Each report waits for the user while the timer goes on.
     setMessageBoxHook([this](const MessageBoxRequest& request) {
         m_messages.push_back(request);
         QTest::qWait(300);
