@@ -115,6 +115,11 @@ struct StartFailure {
     bool sessionLeft;    // the session was opened but not written
 };
 
+void PrintTo(const StartFailure& failure, std::ostream* os)
+{
+    *os << failure.name;
+}
+
 class FailedStartTest : public TransportTest, public testing::WithParamInterface<StartFailure> {};
 
 TEST_P(FailedStartTest, LeavesTheCaptionsAtPauseAndTheNextPlayPauses)
