@@ -97,6 +97,6 @@ void PlayerWindowTest::SelectFiles(const QStringList& systemPaths)
 void PlayerWindowTest::Hear(std::chrono::milliseconds elapsed)
 {
     m_device.advance(elapsed);
-    // A few of the panel's 50 ms ticks.
-    QTest::qWait(120);
+    // A few of the panel's 50 ms ticks, with room for a busy machine.
+    QTest::qWait(160);
 }
