@@ -43,6 +43,18 @@ RowRange rowsOnDevice(const CDC& dc, int top, int rowHeight, int cellHeight, int
 
 }  // namespace
 
+CFont& CTarveloView::PrintedFont(const CDC& dc)
+{
+    // A printer has many more pixels to the inch than the screen: 20 of them would print the
+    // names a fraction of a millimetre high. They print at the size the screen shows them.
+    const QPaintDevice* page = dc.GetPainter() ? dc.GetPainter()->device() : nullptr;
+    const int screenDpi = logicalDpiY();
+    const double scale = page && screenDpi > 0 ? double(page->logicalDpiY()) / screenDpi : 1.0;
+    const LOGFONT font = ListFont(scale);
+    m_fontPrinted.CreateFontIndirect(&font);
+    return m_fontPrinted;
+}
+
 void CTarveloView::OnDraw(CDC* pDC)
 {
     CTarveloDoc* doc = GetDocument();
@@ -64,7 +76,7 @@ void CTarveloView::OnDraw(CDC* pDC)
     if (!printing)
         m_nRowHeight = rowHeight;
 
-    pDC->SelectObject(&m_fontList);
+    pDC->SelectObject(printing ? &PrintedFont(*pDC) : &m_fontList);
     const int cellHeight = pDC->GetTextExtent(QStringLiteral("lj")).cy;
     const RowRange rows = rowsOnDevice(*pDC, m_nTopMargin, rowHeight, cellHeight, count);
     for (int i = rows.first; i < rows.end; ++i) {

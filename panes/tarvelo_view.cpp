@@ -18,22 +18,22 @@ constexpr CommandEntry<CView> kListCommands[] = {
 constexpr int kWheelNotch = 120;
 constexpr int kPixelsPerNotch = 5;
 
-LOGFONT listFont()
+}  // namespace
+
+LOGFONT CTarveloView::ListFont(double scale)
 {
     LOGFONT font;
-    font.lfHeight = 20;
+    font.lfHeight = LONG(qRound(20 * scale));
     font.lfFaceName = QStringLiteral("Lucida Sans Unicode");
     return font;
 }
-
-}  // namespace
 
 CTarveloView::CTarveloView()
 {
     setObjectName(QStringLiteral("fileList"));
     setFocusPolicy(Qt::StrongFocus);
     // Where the face is missing, the font's matching picks the nearest one.
-    const LOGFONT font = listFont();
+    const LOGFONT font = ListFont();
     m_fontList.CreateFontIndirect(&font);
 }
 

@@ -38,9 +38,16 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
 
+    // The file names' font: "Lucida Sans Unicode", a cell of 20 pixels times scale.
+    static LOGFONT ListFont(double scale = 1.0);
+
 private:
     // The view window's own size, scroll bars included: every margin is taken from it.
     QSize WindowSize() const;
+    CFont& PrintedFont(const CDC& dc);
+    // The list font for a printer's resolution: made at each printed page, kept here because
+    // the page's context goes on holding it.
+    CFont m_fontPrinted;
     // The content size the last paint gave the scroll bars (none since the initial update:
     // the view still fits its content to the window).
     CSize m_scrollSizes{-1, -1};

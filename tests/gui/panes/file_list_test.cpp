@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -291,6 +292,33 @@ TEST_F(FileListTest, ALongListDrawsTheRowsCutByTheEdgesToo)
     for (int i = firstCut + 1; i < lastShown; ++i)
         EXPECT_TRUE(hasInk(image, QRect(30, RowTop(i), 300, row).intersected(image.rect()))) << "row " << i;
     EXPECT_EQ(m_view.GetTotalSize().cy, 40 + 100000 * row) << "every row still counts";
+}
+
+TEST_F(FileListTest, APageOfAFinerDeviceShowsTheNamesAtTheirScreenSize)
+{
+    Show(400);
+    m_doc.m_nCurrent = 1;
+    const LONG screenRow = RowHeight();
+    // A page of 2 x 3 inches at 1200 dots to the inch, as a printer's context draws on it.
+    constexpr int kDpi = 1200;
+    QImage page(2 * kDpi, 3 * kDpi, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    page.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    page.fill(Qt::white);
+    int pageRow = 0;
+    {
+        QPainter painter(&page);
+        pageRow = QFontMetrics(painter.font(), &page).height() * 3 / 2;
+        CDC dc(&painter, true);
+        m_view.OnDraw(&dc);
+    }
+    const std::optional<QRect> cell = areaOf(page, kHighlight);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->top(), 20 + pageRow) << "rows from \"lj\" on the page's own context";
+    EXPECT_EQ(cell->left(), 600 / 20) << "margins from the view's window";
+    const double scale = double(kDpi) / m_view.viewport()->logicalDpiY();
+    EXPECT_NEAR(cell->height(), CellHeight() * scale, CellHeight() * scale * 0.1);
+    EXPECT_EQ(RowHeight(), screenRow) << "the screen's rows stay";
 }
 
 }  // namespace
