@@ -160,7 +160,7 @@ TEST_F(DeviceMenusTest, ALoadableFileGraysExactlyTheSettingsTheDeviceLacks)
     SetPlayList({MakeWav("a.wav")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Every one of the four starts in the state the update must leave.
+        // Each of the four starts in the opposite of the state the update must leave.
         SetGrayed(kOptions, kSpeed, !c.speedGrayed);
         SetGrayed(kOptions, kVolume, !c.volumeGrayed);
         SetGrayed(kOptions, kPitch, !c.pitchGrayed);
