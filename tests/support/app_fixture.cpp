@@ -1,6 +1,7 @@
 #include "tests/support/app_fixture.h"
 
 #include "platform/system/paths.h"
+#include "player/tarvelo_doc.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,4 +79,9 @@ void AppFixture::Focus(QWidget* widget)
 {
     widget->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
+}
+
+CTarveloDoc* AppFixture::Document() const
+{
+    return dynamic_cast<CTarveloDoc*>(Frame()->GetActiveDocument());
 }

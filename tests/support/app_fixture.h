@@ -4,11 +4,14 @@
 
 #include "app/main_frame.h"
 #include "app/tarvelo_app.h"
+#include "player/tarvelo_doc.h"
 #include "platform/framework/filedialog.h"
 #include "platform/framework/messagebox.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "tests/support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +20,6 @@
 #include <ostream>
 #include <vector>
 
-// Failures show the text, not its code units.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 class AppFixture : public testing::Test {
 protected:
@@ -35,6 +33,7 @@ protected:
     void Exit();
 
     CMainFrame* Frame() const;
+    CTarveloDoc* Document() const;
     // A file on the test drive ("c:"), made with the given content; its native path.
     QString MakeFile(const QString& relativePath, const QByteArray& content = {});
     QString SystemPathOf(const QString& nativePath) const;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "tests/support/print_qstring.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,10 +18,6 @@
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace playertest {
 

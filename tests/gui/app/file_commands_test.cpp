@@ -8,16 +8,14 @@
 #include "platform/system/settings_store.h"
 #include "player/tarvelo_doc.h"
 #include "res/resource.h"
+#include "tests/support/player_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 using tarvelo::sys::SettingsStore;
 
-class FileCommandsTest : public AppFixture {
-protected:
-    CTarveloDoc* Document() const { return dynamic_cast<CTarveloDoc*>(Frame()->GetActiveDocument()); }
-};
+class FileCommandsTest : public AppFixture {};
 
 TEST_F(FileCommandsTest, SaveWritesZeroBytesInPlaceOfTheOldFile)
 {
@@ -53,6 +51,8 @@ TEST_F(FileCommandsTest, NewAndOpenKeepTheOneDocumentAndWindowAndNeverAsk)
     ASSERT_TRUE(Start());
     CMainFrame* frame = Frame();
     CTarveloDoc* document = Document();
+    // A file that loads, so that the list's update on New and Open has nothing to report.
+    MakeFile(QStringLiteral("a.wav"), playertest::buildWav({}));
     document->m_fileList = QStringList{QStringLiteral("c:\\a.wav")};
     const QString file = MakeFile(QStringLiteral("a.tvl"));
     m_dialogAnswers = {file};

@@ -125,9 +125,11 @@ TEST_F(MainWindowTest, MenusHoldEveryCaptionExactlyAsStored)
     CMenu* bar = Frame()->GetMenu();
     ASSERT_NE(bar, nullptr);
     expectRows(rowsOf(*bar), kMenuBar, "menu 128");
-    // With no recent files the placeholder stands grayed; every other item starts enabled.
+    // With no recent files the placeholder stands grayed, and with an empty play list the
+    // list's first update grays Driver Information; the device's settings stay enabled.
     EXPECT_EQ(bar->GetMenuState(ID_FILE_MRU_FILE1, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
-    EXPECT_EQ(bar->GetMenuState(ID_HELP_DRIVERINFORMATION, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(bar->GetMenuState(ID_HELP_DRIVERINFORMATION, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(bar->GetMenuState(ID_OPTIONS_SETSPEED, MF_BYCOMMAND) & MF_GRAYED, 0u);
     // The text after a tab only shows the key: the accelerator table alone makes shortcuts.
     for (QAction* action : Frame()->menuBar()->findChildren<QAction*>())
         EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
@@ -153,8 +155,8 @@ TEST_F(MainWindowTest, MenuItemsChangeStateOnlyWhereTheSystemSaysSo)
     ASSERT_TRUE(play->RemoveMenu(UINT(playPosition), MF_BYPOSITION));
     ASSERT_TRUE(play->InsertMenu(UINT(playPosition), MF_BYPOSITION, ID_PLAY_PLAY, QStringLiteral("&Pause")));
 
-    // Opening the popup grays and enables nothing by itself, although the document (as yet)
-    // handles none of these commands.
+    // Opening the popup grays and enables nothing by itself: the document handles the
+    // first item, yet it stays grayed.
     auto* menu = qobject_cast<QMenu*>(play->GetWidget());
     menu->popup(QPoint(0, 0));
     QCoreApplication::processEvents();
@@ -164,9 +166,11 @@ TEST_F(MainWindowTest, MenuItemsChangeStateOnlyWhereTheSystemSaysSo)
     EXPECT_EQ(play->GetMenuString(UINT(playPosition), MF_BYPOSITION), QStringLiteral("&Pause"));
     EXPECT_EQ(play->GetMenuItemID(playPosition), ID_PLAY_PLAY);
     EXPECT_EQ(play->GetMenuItemCount(), 6);
-    // Choosing a checked item leaves its check mark as the system set it.
+    // Choosing a checked item changes its mark only as its handler does: Repeat reads the
+    // mark and clears it, once (a menu that toggled it too would leave it set).
     play->ActionOf(ID_PLAY_REPEAT, MF_BYCOMMAND)->trigger();
-    EXPECT_EQ(play->GetMenuState(ID_PLAY_REPEAT, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(play->GetMenuState(ID_PLAY_REPEAT, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_FALSE(Document()->m_bRepeat);
 }
 
 TEST_F(MainWindowTest, ToolbarFollowsTheRouteWhileMenuItemsStayEnabled)
