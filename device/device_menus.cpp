@@ -4,7 +4,7 @@
 
 #include "player/tarvelo_doc.h"
 
-#include "device/capability_query.h"
+#include "player/capability_query.h"
 #include "player/pcm_block.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/menu.h"

@@ -4,13 +4,13 @@
 #include "player/tarvelo_doc.h"
 
 #include "panes/tarvelo_view.h"
+#include "player/capability_query.h"
 #include "player/fixed_point.h"
 #include "player/pcm_block.h"
 #include "player/truncate.h"
 #include "platform/framework/messagebox.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -29,25 +29,6 @@ constexpr CapabilityBit kAppliedSettings[] = {
 
 // Holds the document's scratch capability record for one operation and releases it on
 // every way out.
-class ScratchCaps {
-public:
-    explicit ScratchCaps(WAVEOUTCAPSW*& slot)
-        : m_slot(slot)
-    {
-        m_slot = static_cast<WAVEOUTCAPSW*>(std::calloc(1, sizeof(WAVEOUTCAPSW)));
-    }
-    ~ScratchCaps()
-    {
-        std::free(m_slot);
-        m_slot = nullptr;
-    }
-    ScratchCaps(const ScratchCaps&) = delete;
-    ScratchCaps& operator=(const ScratchCaps&) = delete;
-
-private:
-    WAVEOUTCAPSW*& m_slot;
-};
-
 // Milliseconds in `count` units at `perSecond` units a second, or -1 without a rate.
 LONG unitsToMilliseconds(DWORD count, DWORD perSecond)
 {
@@ -68,12 +49,8 @@ int CTarveloDoc::StartSession()
     if (ReportWaveError(waveOutPrepareHeader(m_hWaveOut, &m_waveHeader, sizeof(WAVEHDR))))
         return -1;
     {
-        ScratchCaps caps(m_pCaps);
-        if (!m_pCaps) {
-            ReportWaveError(MMSYSERR_NOMEM);
-            return -1;
-        }
-        if (ReportWaveError(waveOutGetDevCapsW(WAVE_MAPPER, m_pCaps, sizeof(WAVEOUTCAPSW))))
+        const CapabilityQuery caps(*this);
+        if (!caps.Succeeded())
             return -1;
         // Each setting reports its own failure; the file then plays with the device's own.
         for (const CapabilityBit& setting : kAppliedSettings)

@@ -1,4 +1,4 @@
-#include "device/capability_query.h"
+#include "player/capability_query.h"
 
 #include "player/tarvelo_doc.h"
 
