@@ -1,5 +1,7 @@
 #include "tests/gui/panes/panes_fixture.h"
 
+#include "tests/support/player_fixture.h"
+
 #include "res/resource.h"
 
 #include <QAbstractButton>
@@ -26,7 +28,7 @@ bool PanesFixture::StartPlayer()
 
 CTarveloDoc* PanesFixture::Doc() const
 {
-    return Frame() ? dynamic_cast<CTarveloDoc*>(Frame()->GetActiveDocument()) : nullptr;
+    return Frame() ? Document() : nullptr;
 }
 
 CTarveloView* PanesFixture::List() const
@@ -52,7 +54,10 @@ QString PanesFixture::PlayCaption() const
 
 void PanesFixture::ListFiles(int count, int lengthMs)
 {
-    const QByteArray wav = shortWavOf(lengthMs);
+    playertest::WavLayout layout;
+    layout.format = playertest::PcmFormat{1, 1, 8000, 8000, 1, 8};
+    layout.dataBytes = std::uint32_t(lengthMs) * 8;
+    const QByteArray wav = playertest::buildWav(layout);
     for (int i = 0; i < count; ++i)
         MakeFile(QStringLiteral("music/track%1.wav").arg(i), wav);
     Doc()->m_strDirectory = QStringLiteral("c:\\music");

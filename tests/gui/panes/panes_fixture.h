@@ -13,9 +13,6 @@
 
 #include <memory>
 
-// A WAV file of lengthMs milliseconds: 8 kHz, mono, 8 bits.
-QByteArray shortWavOf(int lengthMs);
-
 class PanesFixture : public AppFixture {
 protected:
     void SetUp() override;
@@ -23,6 +20,7 @@ protected:
 
     // Starts the player; false (with a failure) when it does not come up with its panes.
     bool StartPlayer();
+    // The document, null before the start.
     CTarveloDoc* Doc() const;
     CTarveloView* List() const;
     CAudioControls* Panel() const;
