@@ -38,10 +38,9 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
 
+private:
     // The file names' font: "Lucida Sans Unicode", a cell of 20 pixels times scale.
     static LOGFONT ListFont(double scale = 1.0);
-
-private:
     // The view window's own size, scroll bars included: every margin is taken from it.
     QSize WindowSize() const;
     CFont& PrintedFont(const CDC& dc);
