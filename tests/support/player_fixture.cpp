@@ -62,6 +62,13 @@ QByteArray buildWav(const WavLayout& layout)
     return file;
 }
 
+QByteArray stereoWav(std::size_t dataBytes)
+{
+    WavLayout layout;
+    layout.dataBytes = std::uint32_t(dataBytes);
+    return buildWav(layout);
+}
+
 std::size_t dataOffsetOf(const WavLayout& layout)
 {
     return 28 + layout.formatChunkSize + (layout.factChunk ? 12 : 0) + (layout.listChunk ? 12 : 0);

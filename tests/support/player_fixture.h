@@ -46,6 +46,8 @@ struct WavLayout {
 // Byte i of every file's PCM data: varied enough that an offset shows in the first bytes.
 char dataByte(std::size_t i);
 QByteArray buildWav(const WavLayout& layout);
+// A plain 44.1 kHz 16-bit stereo file with this many bytes of data.
+QByteArray stereoWav(std::size_t dataBytes);
 // Offset of the PCM data in a file that buildWav made.
 std::size_t dataOffsetOf(const WavLayout& layout);
 

@@ -3,7 +3,7 @@
 
 #include "tests/support/app_fixture.h"
 
-#include "tests/gui/device/wav_files.h"
+#include "tests/support/player_fixture.h"
 
 #include "panes/audio_controls.h"
 #include "panes/tarvelo_view.h"
@@ -65,7 +65,7 @@ protected:
     QString MakeWav(const QString& name, int milliseconds = 100)
     {
         const auto dataBytes = std::size_t(milliseconds) * 176400 / 1000;
-        return SystemPathOf(MakeFile(name, devicetest::stereoWav(dataBytes)));
+        return SystemPathOf(MakeFile(name, playertest::stereoWav(dataBytes)));
     }
 
     void SetPlayList(const QStringList& paths)

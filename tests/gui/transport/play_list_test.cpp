@@ -8,6 +8,7 @@
 #include "player/random_source.h"
 #include "player/tarvelo_doc.h"
 #include "res/resource.h"
+#include "tests/support/pinned_seconds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,23 +16,6 @@
 
 using namespace std::chrono_literals;
 using tarvelo::waveout::Call;
-
-namespace {
-
-// Pins the random pick's clock to one second for as long as it lives.
-class PinnedSeconds {
-public:
-    explicit PinnedSeconds(std::int64_t seconds)
-        : m_previous(tarvelo::setSecondsClock([seconds] { return seconds; }))
-    {
-    }
-    ~PinnedSeconds() { tarvelo::setSecondsClock(m_previous); }
-
-private:
-    tarvelo::SecondsClock m_previous;
-};
-
-}  // namespace
 
 class PlayListTest : public PlayerWindowTest {
 protected:

@@ -6,7 +6,7 @@
 #include "platform/framework/menu.h"
 #include "platform/system/paths.h"
 #include "res/resource.h"
-#include "tests/gui/transport/wav_bytes.h"
+#include "tests/support/player_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -79,7 +79,7 @@ bool PlayerWindowTest::RepeatChecked() const
 QString PlayerWindowTest::MakeWav(const QString& name, int milliseconds)
 {
     const auto dataBytes = std::size_t(std::int64_t(milliseconds) * kBytesPerSecond / 1000);
-    return SystemPathOf(MakeFile(name, transporttest::stereoWav(dataBytes)));
+    return SystemPathOf(MakeFile(name, playertest::stereoWav(dataBytes)));
 }
 
 void PlayerWindowTest::SelectFiles(const QStringList& systemPaths)

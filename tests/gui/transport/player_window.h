@@ -36,7 +36,7 @@ protected:
     bool RepeatChecked() const;
 
     // A 44.1 kHz 16-bit stereo file on the test drive whose data bytes are
-    // transporttest::dataByteAt(0, 1, ...); its system path.
+    // playertest::dataByte(0, 1, ...); its system path.
     QString MakeWav(const QString& name, int milliseconds);
     // Makes these files the play list through Select Files, entry 0 current.
     void SelectFiles(const QStringList& systemPaths);

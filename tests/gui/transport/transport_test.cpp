@@ -9,7 +9,7 @@
 #include "player/tarvelo_doc.h"
 #include "platform/framework/menu.h"
 #include "res/resource.h"
-#include "tests/gui/transport/wav_bytes.h"
+#include "tests/support/player_fixture.h"
 
 #include <QApplication>
 #include <QSlider>
@@ -75,7 +75,7 @@ TEST_F(TransportTest, PlayStartsPausesAtTheDevicePositionAndResumesFromItInANewS
     constexpr std::size_t kResumeByte = 2205000;
     ASSERT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(kLengthMs / 1000 * kBytesPerSecond - kResumeByte));
     for (std::size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(Doc().m_waveHeader.lpData[i], transporttest::dataByteAt(kResumeByte + i)) << "byte " << i;
+        EXPECT_EQ(Doc().m_waveHeader.lpData[i], playertest::dataByte(kResumeByte + i)) << "byte " << i;
     EXPECT_EQ(Doc().GetPlayPosition(), 12500);
     Hear(100ms);
     EXPECT_EQ(Doc().GetPlayPosition(), 12600);
@@ -99,7 +99,7 @@ TEST_F(TransportTest, StopThenPlayStartsTheEntryAgainWithTheRangeOfItsFirstStart
     EXPECT_EQ(Doc().m_nLoaded, 0) << "Stop keeps the loaded entry";
 
     // The file shrinks meanwhile: only a start from the beginning would take its new length.
-    MakeFile(QStringLiteral("a.wav"), transporttest::stereoWav(2 * kBytesPerSecond));
+    MakeFile(QStringLiteral("a.wav"), playertest::stereoWav(2 * kBytesPerSecond));
     Menu(ID_PLAY_PLAY);
     ExpectShown({"Pause", "&Pause", FALSE, 1, 0}, "played again");
     EXPECT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(2 * kBytesPerSecond)) << "from the data's first byte";

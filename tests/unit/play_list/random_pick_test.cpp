@@ -4,26 +4,12 @@
 #include "player/random_source.h"
 #include "player/tarvelo_doc.h"
 
+#include "tests/support/pinned_seconds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-class PinnedSeconds {
-public:
-    explicit PinnedSeconds(std::int64_t seconds)
-        : m_previous(tarvelo::setSecondsClock([seconds] { return seconds; }))
-    {
-    }
-    ~PinnedSeconds() { tarvelo::setSecondsClock(m_previous); }
-
-private:
-    tarvelo::SecondsClock m_previous;
-};
-
-}  // namespace
 
 TEST(RandomSourceTest, DrawsTheCLibrarySequence)
 {
