@@ -22,20 +22,14 @@ BOOL CDialog::Create()
         return FALSE;
     setWindowTitle(QString::fromUtf8(dialog->caption ? dialog->caption : ""));
     setFixedSize(buildDialogControls(this, *dialog));
-    for (const DialogControl& control : dialog->controls) {
-        auto* button = qobject_cast<QAbstractButton*>(findDialogItem(this, control.id));
-        if (!button || qobject_cast<QRadioButton*>(button))
-            continue;
-        const UINT id = control.id;
-        connect(button, &QAbstractButton::clicked, this, [this, id] {
-            if (id == UINT(IDOK))
-                OnOK();
-            else if (id == UINT(IDCANCEL))
-                OnCancel();
-            else
-                OnCmdMsg(id, true);
-        });
-    }
+    connectDialogButtons(this, *dialog, [this](UINT id) {
+        if (id == UINT(IDOK))
+            OnOK();
+        else if (id == UINT(IDCANCEL))
+            OnCancel();
+        else
+            OnCmdMsg(id, true);
+    });
     m_built = true;
     return TRUE;
 }

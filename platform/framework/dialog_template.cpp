@@ -2,6 +2,7 @@
 
 #include "res/resources.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -106,4 +107,15 @@ QWidget* findDialogItem(const QWidget* parent, UINT id)
             return child;
     }
     return nullptr;
+}
+
+void connectDialogButtons(QWidget* parent, const DialogTemplate& dialog, const std::function<void(UINT)>& onClick)
+{
+    for (const DialogControl& control : dialog.controls) {
+        auto* button = qobject_cast<QAbstractButton*>(findDialogItem(parent, control.id));
+        if (!button || qobject_cast<QRadioButton*>(button))
+            continue;
+        const UINT id = control.id;
+        QObject::connect(button, &QAbstractButton::clicked, parent, [onClick, id] { onClick(id); });
+    }
 }

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QFont;
 class QWidget;
 
@@ -26,3 +28,7 @@ QSize buildDialogControls(QWidget* parent, const DialogTemplate& dialog);
 
 // The control with that id among parent's children, or null.
 QWidget* findDialogItem(const QWidget* parent, UINT id);
+
+// Calls onClick with the control's id whenever one of the template's buttons is clicked
+// (radio buttons excepted: they choose, they command nothing).
+void connectDialogButtons(QWidget* parent, const DialogTemplate& dialog, const std::function<void(UINT)>& onClick);

@@ -6,8 +6,6 @@
 #include "platform/framework/winapp.h"
 #include "res/resources.h"
 
-#include <QAbstractButton>
-#include <QRadioButton>
 
 CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId)
 {
@@ -16,19 +14,14 @@ CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId)
     if (!dialog)
         return;
     m_templateSize = buildDialogControls(this, *dialog);
-    for (const DialogControl& control : dialog->controls) {
-        auto* button = qobject_cast<QAbstractButton*>(findDialogItem(this, control.id));
-        if (!button || qobject_cast<QRadioButton*>(button))
-            continue;
-        const UINT id = control.id;
-        connect(button, &QAbstractButton::clicked, this, [this, id] {
-            CWinApp* app = AfxGetApp();
-            if (app && app->m_pMainWnd)
-                app->m_pMainWnd->RouteCommandFrom(this, id, true);
-            else
-                OnCmdMsg(id, true);
-        });
-    }
+    // The form's buttons command through the frame's route, as menu items do.
+    connectDialogButtons(this, *dialog, [this](UINT id) {
+        CWinApp* app = AfxGetApp();
+        if (app && app->m_pMainWnd)
+            app->m_pMainWnd->RouteCommandFrom(this, id, true);
+        else
+            OnCmdMsg(id, true);
+    });
 }
 
 QWidget* CFormView::GetDlgItem(UINT id) const
