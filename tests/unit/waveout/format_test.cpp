@@ -19,6 +19,8 @@ struct FormatCase {
     MMRESULT expected;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 WAVEFORMATEX with(WAVEFORMATEX f, void (*change)(WAVEFORMATEX&)) {
     change(f);
     return f;

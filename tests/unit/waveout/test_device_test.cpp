@@ -51,6 +51,8 @@ struct FailureCase {
     std::function<void(Rig&)> expectNoEffect;   // what would have changed had it succeeded
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 const FailureCase kFailures[] = {
     {"open", Call::Open, [](Rig&) {},
      [](Rig& r) { return waveOutOpen(&r.h, WAVE_MAPPER, &r.format, 0, 0, CALLBACK_NULL); },
