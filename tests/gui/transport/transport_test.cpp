@@ -6,6 +6,7 @@
 
 #include "panes/audio_controls.h"
 #include "panes/tarvelo_view.h"
+#include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
 #include "platform/framework/menu.h"
 #include "res/resource.h"
@@ -274,12 +275,14 @@ TEST_F(TransportTest, WithoutThePlayPopupTheCaptionsStayAndPlayStillPlays)
 TEST_F(TransportTest, ASessionTheDeviceWillNotCloseKeepsItsBuffer)
 {
     // Every large block comes straight from the system and goes straight back to it, so a
-    // read from a freed one faults at once instead of finding stale data.
-    ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 64 * 1024), 1);
+    // read from a freed one faults at once instead of finding stale data. A sanitizer's
+    // allocator ignores the option and catches such a read itself.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     SelectFiles({MakeWav(QStringLiteral("a.wav"), 3000)});
     Click(IDC_PLAY);
     Hear(500ms);
 
+    char* const abandoned = Doc().m_waveHeader.lpData;
     m_device.failNext(Call::Reset, MMSYSERR_ERROR);
     Menu(ID_PLAY_STOP);
     EXPECT_EQ(m_messages.size(), 1u) << "the refused reset is reported";
@@ -292,4 +295,8 @@ TEST_F(TransportTest, ASessionTheDeviceWillNotCloseKeepsItsBuffer)
     Hear(500ms);
     EXPECT_EQ(Doc().GetPlayPosition(), 500);
     EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(Doc().m_waveHeader.lpData, abandoned);
+    // The player gives that buffer up for good; the test, which knows the device is done with
+    // it, returns it.
+    freePcmBlock(abandoned);
 }
