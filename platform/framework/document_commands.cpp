@@ -6,7 +6,20 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/messagebox.h"
 #include "platform/framework/winapp.h"
+#include "platform/system/file_ops.h"
 #include "platform/system/paths.h"
+
+namespace {
+
+// A document of this framework saves as an empty file; a file that holds anything else (data,
+// or something that is not a plain file at all) was not written by it and is never replaced.
+bool holdsForeignData(const QString& systemPath)
+{
+    const tarvelo::sys::FileStatus status = tarvelo::sys::fileStatus(systemPath);
+    return status.exists && (!status.isRegularFile || status.size > 0);
+}
+
+}  // namespace
 
 bool CDocument::OnCmdMsg(UINT nID, bool run)
 {
@@ -31,7 +44,9 @@ BOOL CDocument::DoSave(const QString& systemPath, bool saveAs)
 {
     QString target = systemPath;
     CWinApp* app = AfxGetApp();
-    if (saveAs || target.isEmpty()) {
+    // The path may name a file the user opened to play: saving would empty it, so ask for a
+    // name instead, as Save As does.
+    if (saveAs || target.isEmpty() || holdsForeignData(target)) {
         const QString suggested = target.isEmpty() ? m_strTitle : target;
         const std::optional<QString> chosen = promptFileName(app ? app->m_pMainWnd : nullptr, false, suggested);
         if (!chosen)
@@ -41,6 +56,11 @@ BOOL CDocument::DoSave(const QString& systemPath, bool saveAs)
     const std::optional<QString> native = tarvelo::sys::toNativePath(target);
     if (!native) {
         AfxMessageBox(target + QStringLiteral("\nThis path is not on any of the player's drives."));
+        return FALSE;
+    }
+    if (holdsForeignData(target)) {
+        AfxMessageBox(target + QStringLiteral("\nThis file already holds data and is left as it is. Save under another name."),
+                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (!OnSaveDocument(*native))

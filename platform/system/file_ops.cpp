@@ -72,6 +72,7 @@ FileStatus fileStatus(const QString& systemPath)
     }
     status.exists = true;
     status.isDirectory = S_ISDIR(st.st_mode);
+    status.isRegularFile = S_ISREG(st.st_mode);
     status.size = status.isDirectory ? 0 : std::uint64_t(st.st_size);
     status.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     return status;

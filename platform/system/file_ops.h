@@ -13,6 +13,7 @@ namespace tarvelo::sys {
 struct FileStatus {
     bool exists = false;
     bool isDirectory = false;
+    bool isRegularFile = false;
     std::uint64_t size = 0;  // 0 for directories
     QDateTime modified;
     FileResult error;  // why it does not exist (or could not be examined)

@@ -10,25 +10,106 @@
 #include "res/resource.h"
 #include "tests/support/player_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 using tarvelo::sys::SettingsStore;
 
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
 class FileCommandsTest : public AppFixture {};
 
-TEST_F(FileCommandsTest, SaveWritesZeroBytesInPlaceOfTheOldFile)
+// The document holds no data, so Save writes an empty file; a file that holds anything is
+// never emptied, whichever way the document came to name it.
+TEST_F(FileCommandsTest, SaveNeverEmptiesAFileThatHoldsData)
+{
+    const QByteArray wav = playertest::buildWav({});
+    const QByteArray other = "someone's notes";
+    enum class Opened { nothing, wav, emptyFile, linkToWav };
+    const struct {
+        const char* name;
+        Opened opened;
+        UINT command;
+        // The dialog's answers, relative to the drive: "" is Cancel.
+        std::vector<const char*> answers;
+        bool refused;          // one message, naming the chosen file
+        const char* pathAfter;  // the document's path afterwards, relative to the drive
+    } cases[] = {
+        {"an opened WAV asks for a name", Opened::wav, ID_FILE_SAVE, {"new.tvl"}, false, "new.tvl"},
+        {"an opened WAV, the name cancelled", Opened::wav, ID_FILE_SAVE, {""}, false, "opened.wav"},
+        {"an opened WAV chosen again", Opened::wav, ID_FILE_SAVE, {"opened.wav"}, true, "opened.wav"},
+        {"an opened link to a WAV", Opened::linkToWav, ID_FILE_SAVE, {"link.wav"}, true, "link.wav"},
+        {"an opened empty file saves in place", Opened::emptyFile, ID_FILE_SAVE, {}, false, "opened.wav"},
+        {"a new document onto another file", Opened::nothing, ID_FILE_SAVE, {"other.txt"}, true, ""},
+        {"Save As onto another file", Opened::wav, ID_FILE_SAVE_AS, {"other.txt"}, true, "opened.wav"},
+        {"Save As onto an empty file", Opened::wav, ID_FILE_SAVE_AS, {"empty.tvl"}, false, "empty.tvl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_drive.remove() && QDir().mkpath(m_drive.path()));
+        const QString opened = MakeFile(QStringLiteral("opened.wav"), c.opened == Opened::emptyFile ? QByteArray() : wav);
+        const QString link = m_drive.filePath(QStringLiteral("link.wav"));
+        ASSERT_TRUE(QFile::link(opened, link));
+        const QString otherFile = MakeFile(QStringLiteral("other.txt"), other);
+        MakeFile(QStringLiteral("empty.tvl"));
+        m_messages.clear();
+        ASSERT_TRUE(Start());
+        if (c.opened != Opened::nothing) {
+            m_dialogAnswers = {c.opened == Opened::linkToWav ? link : opened};
+            Frame()->RouteCommand(ID_FILE_OPEN);
+        }
+        m_dialogAnswers.clear();
+        for (const char* answer : c.answers)
+            if (*answer)
+                m_dialogAnswers << m_drive.filePath(QString::fromUtf8(answer));
+        const bool cancels = c.answers.size() == 1 && !*c.answers[0];
+
+        Frame()->RouteCommand(c.command);
+
+        EXPECT_TRUE(m_dialogAnswers.isEmpty()) << "every expected dialog was shown";
+        EXPECT_EQ(readFile(opened), c.opened == Opened::emptyFile ? QByteArray() : wav);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(readFile(otherFile), other);
+        if (c.refused) {
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_TRUE(m_messages[0].text.startsWith(SystemPathOf(m_drive.filePath(QString::fromUtf8(c.answers[0])))))
+                << m_messages[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(m_messages.empty());
+            if (!cancels) {
+                EXPECT_EQ(QFileInfo(m_drive.filePath(QString::fromUtf8(c.pathAfter))).size(), 0);
+            }
+        }
+        const QString pathAfter = *c.pathAfter ? SystemPathOf(m_drive.filePath(QString::fromUtf8(c.pathAfter))) : QString();
+        EXPECT_EQ(Document()->GetPathName(), pathAfter);
+        Exit();
+    }
+}
+
+TEST_F(FileCommandsTest, SaveOfANewDocumentNamesItAndSavesInPlaceAfterwards)
 {
     ASSERT_TRUE(Start());
-    const QString target = MakeFile(QStringLiteral("docs/list.tvl"), "old content");
+    const QString target = m_drive.filePath(QStringLiteral("docs/list.tvl"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
     m_dialogAnswers = {target};
     Frame()->RouteCommand(ID_FILE_SAVE);
     EXPECT_EQ(QFileInfo(target).size(), 0);
     EXPECT_EQ(Document()->GetPathName(), SystemPathOf(target));
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("list.tvl - Tarvelo"));
+    EXPECT_EQ((*m_app->GetRecentFileList())[0], SystemPathOf(target));
     // Save again: no dialog, same file.
-    MakeFile(QStringLiteral("docs/list.tvl"), "written meanwhile");
+    QFile::remove(target);
     Frame()->RouteCommand(ID_FILE_SAVE);
+    EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(QFileInfo(target).size(), 0);
     EXPECT_TRUE(m_messages.empty());
 }
