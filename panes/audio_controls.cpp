@@ -116,8 +116,13 @@ void CAudioControls::OnTimer(UINT id)
         return;
     const LONG pos = doc->GetPlayPosition();
     const LONG max = slider->maximum();
-    if (max > pos) {
-        SetSliderPos(pos);
+    // The device's word that the whole buffer has played ends the file too, should the
+    // position stop short of the range (a length rounded down in two parts).
+    const bool played = doc->m_waveHeader.dwFlags & WHDR_DONE;
+    if (max > pos && !played) {
+        // A thumb the user holds is theirs: its release is the seek.
+        if (!m_bSliderHeld)
+            SetSliderPos(pos);
         // The failure has been reported once. Reading again would report it again at every
         // tick, each report a message box of its own.
         if (pos == -1)
@@ -175,9 +180,15 @@ bool CAudioControls::eventFilter(QObject* watched, QEvent* event)
     // A trackbar tells its parent whenever it lets the mouse go: after a drag of the thumb
     // (the slider reports that itself) and after a click in the channel that paged it.
     QSlider* slider = GetSlider();
-    if (watched != slider || event->type() != QEvent::MouseButtonRelease ||
-        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+    const bool leftButton = (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+                            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (watched != slider || !leftButton)
         return CFormView::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_bSliderHeld = true;
+        return CFormView::eventFilter(watched, event);
+    }
+    m_bSliderHeld = false;
     m_bReleaseReported = false;
     static_cast<QObject*>(slider)->event(event);
     if (!m_bReleaseReported)

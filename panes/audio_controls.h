@@ -42,4 +42,6 @@ private:
     // Set when the slider reports a drag's release itself, so that the mouse release that
     // caused it does not seek a second time.
     bool m_bReleaseReported = false;
+    // The left button is down on the slider (on its thumb or in its channel) and not yet let go.
+    bool m_bSliderHeld = false;
 };

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 class QWidget;
 class CMenu;
 class CTarveloView;
@@ -88,4 +90,9 @@ public:
     DWORD m_wVolumeRight = 0x8888;
     DWORD m_wVolumeLeft = 0x8888;
     BOOL m_bRepeat = FALSE;
+
+    // The size of the whole data of the file last loaded, whatever the start of its buffer.
+    std::uint64_t m_nDataBytes = 0;
+    // The file whose length m_nLengthMs and the slider's range hold.
+    QString m_strLengthFile;
 };

@@ -80,9 +80,10 @@ void CTarveloDoc::OnPlay()
 
     if (m_nLoaded == m_nCurrent && !m_bPaused) {
         Pause();
-        // A position that cannot be read has been reported; the previous pause position
+        // Without a session (a start that failed) there is no position to ask a device for,
+        // and a position that cannot be read has been reported: the previous pause position
         // stands. Either way a later resume must ask for a start inside the data.
-        const LONG position = GetPlayPosition();
+        const LONG position = m_hWaveOut ? GetPlayPosition() : -1;
         if (position >= 0)
             m_dwPausePosition = DWORD(position);
         m_dwPausePosition = std::min<DWORD>(m_dwPausePosition, DWORD(std::max<LONG>(m_nLengthMs, 0)));
@@ -146,10 +147,12 @@ int CTarveloDoc::LoadCurrentFile(BOOL bFromStart)
             start = LONG(std::min<DWORD>(m_dwPausePosition, DWORD(INT32_MAX)));
         }
         if (LoadWaveFile(path, m_waveFormat, m_waveHeader, start) == 0) {
-            // A resume keeps the range and the length: they belong to the whole file, the
-            // new buffer only to its part from the pause position on.
-            if (bFromStart) {
-                m_nLengthMs = truncateToInt32(double(m_waveHeader.dwBufferLength) / m_waveFormat.nAvgBytesPerSec * 1000.0);
+            // The range and the length belong to the whole file, not to the buffer from the
+            // pause position on: a resume keeps them, unless they were set from another file
+            // (a new selection, or a seek before the first start), whose end is not this one's.
+            if (bFromStart || path != m_strLengthFile) {
+                m_nLengthMs = truncateToInt32(double(m_nDataBytes) / m_waveFormat.nAvgBytesPerSec * 1000.0);
+                m_strLengthFile = path;
                 if (panel)
                     panel->SetSliderRange(0, m_nLengthMs);
             }

@@ -115,5 +115,6 @@ int CTarveloDoc::LoadWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& heade
     header.dwBufferLength = static_cast<DWORD>(length);
     header.dwFlags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
     header.dwLoops = 1;
+    m_nDataBytes = dataSize;
     return 0;
 }

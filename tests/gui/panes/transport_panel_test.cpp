@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <chrono>
@@ -180,6 +182,51 @@ TEST_F(TransportPanelTest, AClickInTheChannelSeeksWhereItMovedTheThumb)
     Click(IDC_PLAY);
     m_device->advance(100ms);
     EXPECT_TRUE(SliderReaches(800));
+}
+
+// While the user holds the mouse on the slider, the ticks leave the thumb alone: the release
+// seeks to where the user put it, not to where the play position has since moved it.
+TEST_F(TransportPanelTest, AThumbHeldWhilePlayingSeeksWhereTheUserLetsItGo)
+{
+    ASSERT_TRUE(StartPlayer());
+    ListFiles(1, 3000);
+    QStyleOptionSlider option;
+    option.initFrom(Slider());
+    const auto handleCentre = [&] {
+        option.sliderPosition = option.sliderValue = Slider()->value();
+        option.minimum = Slider()->minimum();
+        option.maximum = Slider()->maximum();
+        return Slider()->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, Slider()).center();
+    };
+    const struct {
+        const char* name;
+        bool onThumb;  // a drag of the thumb, else a press in the channel right of it
+    } cases[] = {{"a drag of the thumb", true}, {"a press in the channel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc()->OnStop();
+        Doc()->m_nLoaded = -1;
+        Click(IDC_PLAY);
+        m_device->advance(400ms);
+        ASSERT_TRUE(SliderReaches(400));
+
+        const QPoint from = c.onThumb ? handleCentre() : QPoint(Slider()->width() - 3, Slider()->height() / 2);
+        QTest::mousePress(Slider(), Qt::LeftButton, {}, from);
+        if (c.onThumb)
+            QTest::mouseMove(Slider(), QPoint(Slider()->width() * 3 / 4, from.y()));
+        const int held = Slider()->value();
+        ASSERT_GT(held, 800) << "the thumb moved well past the play position";
+        AdvanceAndIdle(500ms);
+        EXPECT_EQ(Slider()->value(), held) << "the ticks leave a held thumb alone";
+        QTest::mouseRelease(Slider(), Qt::LeftButton, {}, c.onThumb ? QPoint(Slider()->width() * 3 / 4, from.y()) : from);
+
+        EXPECT_EQ(Doc()->m_dwPausePosition, DWORD(held));
+        EXPECT_EQ(PlayCaption(), QStringLiteral("Play"));
+        Click(IDC_PLAY);
+        m_device->advance(100ms);
+        EXPECT_TRUE(SliderReaches(held + 100)) << "playing on from the release";
+    }
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(TransportPanelTest, KeysOnThePanel)

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QSlider>
+#include <QTest>
 
 #include <malloc.h>
 
@@ -149,8 +150,9 @@ TEST_P(FailedStartTest, LeavesTheCaptionsAtPauseAndTheNextPlayPauses)
     Menu(ID_PLAY_PLAY);
     ExpectShown({"Play", "&Play", TRUE, failure.sessionLeft ? 1 : 0, 0}, "the next Play pauses");
     EXPECT_EQ(m_device.count(Call::Pause), failure.sessionLeft ? 1 : 0);
-    // Without a session the position cannot be read, and that is reported.
-    EXPECT_EQ(m_messages.size(), failure.sessionLeft ? 0u : 1u);
+    // Without a session there is no device to ask for a position, and nothing to report.
+    EXPECT_EQ(m_device.count(Call::Position), failure.sessionLeft ? 1 : 0);
+    EXPECT_TRUE(m_messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transport, FailedStartTest,
@@ -172,7 +174,7 @@ TEST_F(TransportTest, AFailedResumeKeepsThePausePositionForTheNextResume)
     ExpectShown({"Pause", "&Pause", FALSE, 0, 1000}, "the resume failed");
     Click(IDC_PLAY);
     ExpectShown({"Play", "&Play", TRUE, 0, 1000}, "paused without a session");
-    EXPECT_EQ(m_messages.size(), 2u) << "the failed open and the unreadable position";
+    EXPECT_EQ(m_messages.size(), 1u) << "the failed open alone";
 
     Click(IDC_PLAY);
     ExpectShown({"Pause", "&Pause", FALSE, 1, 1000}, "resumed");
@@ -205,6 +207,59 @@ TEST_F(TransportTest, TheEndOfTheDataStopsOrWithRepeatPlaysTheEntryAgain)
     EXPECT_TRUE(m_messages.empty());
 }
 
+// The slider's range and the length are those of the file that plays, however it came to be
+// loaded, and the end is found in each case.
+TEST_F(TransportTest, AResumedFileEndsAtItsOwnEnd)
+{
+    const struct {
+        const char* name;
+        int firstMs;   // played to the pause, or 0: a seek to seekMs before any start
+        int secondMs;  // then Select Files of this file, or 0: the first file rewritten this long
+        int seekMs;
+        int heardMs;   // from the resume to the second file's end
+    } cases[] = {
+        {"long, then a short one", 5000, 2000, 1000, 1000},
+        {"short, then a long one", 2000, 5000, 1000, 4000},
+        {"a seek before the first start", 0, 4000, 50, 3950},
+        {"paused past the next file's end", 5000, 2000, 3000, 0},
+        {"the file shortened while paused", 5000, 0, 1000, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(IDC_REWIND);
+        const QString first = MakeWav(QStringLiteral("first.wav"), c.firstMs ? c.firstMs : 1000);
+        SelectFiles({first});
+        if (c.firstMs) {
+            Click(IDC_PLAY);
+            Hear(std::chrono::milliseconds(c.seekMs));
+            Click(IDC_PLAY);
+        } else {
+            Slider()->setSliderDown(true);
+            Slider()->setValue(c.seekMs);
+            Slider()->setSliderDown(false);
+        }
+        ASSERT_EQ(Doc().m_dwPausePosition, DWORD(c.seekMs));
+        const int lengthMs = c.secondMs ? c.secondMs : c.firstMs - 3000;
+        if (c.secondMs)
+            SelectFiles({MakeWav(QStringLiteral("second%1.wav").arg(c.secondMs), c.secondMs)});
+        else
+            MakeWav(QStringLiteral("first.wav"), lengthMs);
+
+        Click(IDC_PLAY);
+        EXPECT_EQ(Slider()->maximum(), c.secondMs ? lengthMs : c.firstMs)
+            << "the range of the file listed; a file rewritten under its name keeps its range";
+        if (c.heardMs > 100) {
+            Hear(std::chrono::milliseconds(c.heardMs - 100));
+            ExpectShown({"Pause", "&Pause", FALSE, 1, DWORD(c.seekMs)}, "still playing just before the end");
+        }
+        m_device.advance(std::chrono::milliseconds(std::min(c.heardMs, 100)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonCaption() == QStringLiteral("Play"); }, 2000));
+        ExpectShown({"Play", "&Play", TRUE, 0, 0}, "stopped at its end");
+        EXPECT_EQ(Slider()->value(), 0);
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_F(TransportTest, PlayWithAnEmptyListShowsPauseAndLoadsNothing)
 {
     ASSERT_TRUE(Doc().m_fileList.isEmpty());
@@ -212,6 +267,12 @@ TEST_F(TransportTest, PlayWithAnEmptyListShowsPauseAndLoadsNothing)
     ExpectShown({"Pause", "&Pause", FALSE, 0, 0}, "empty list");
     EXPECT_EQ(Doc().m_nLoaded, Doc().m_nCurrent);
     EXPECT_EQ(m_device.count(Call::Open), 0);
+    // The next Plays pause and start again, still with nothing to load and nothing to say.
+    Click(IDC_PLAY);
+    ExpectShown({"Play", "&Play", TRUE, 0, 0}, "paused, empty list");
+    Click(IDC_PLAY);
+    ExpectShown({"Pause", "&Pause", FALSE, 0, 0}, "empty list again");
+    EXPECT_EQ(m_device.calls().size(), 0u);
     EXPECT_TRUE(m_messages.empty());
 }
 
