@@ -35,17 +35,26 @@ build() {
 
 run_tests() {
   build
-  # The sound tests need a real server: a private PulseAudio with a null sink, ended on exit.
-  pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-pulse.XXXXXX")
-  trap '"$here/pulse-test-server.sh" stop "$pulse_dir" >/dev/null 2>&1 || true; rm -rf "$pulse_dir"' EXIT
-  local env_lines
-  if env_lines=$("$here/pulse-test-server.sh" start "$pulse_dir"); then
+  # The sound tests need a real server, and never skip for want of one here: a server handed
+  # over in PULSE_SERVER must answer, or a private PulseAudio with a null sink is started and
+  # ended on exit. Either failing fails the run.
+  if [ -n "${PULSE_SERVER:-}" ]; then
+    if ! pactl info >/dev/null 2>&1; then
+      echo "error: the sound server in PULSE_SERVER=$PULSE_SERVER does not answer" >&2
+      exit 1
+    fi
+  else
+    pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-pulse.XXXXXX")
+    trap '"$here/pulse-test-server.sh" stop "$pulse_dir" >/dev/null 2>&1 || true; rm -rf "$pulse_dir"' EXIT
+    local env_lines line
+    if ! env_lines=$("$here/pulse-test-server.sh" start "$pulse_dir"); then
+      echo "error: no private PulseAudio server could be started for the sound tests" >&2
+      exit 1
+    fi
     while IFS= read -r line; do
       line=${line#export }
       if [[ "$line" == *=* ]]; then export "${line?}"; fi
     done <<< "$env_lines"
-  else
-    echo "warning: no PulseAudio server could be started; the sound tests will skip" >&2
   fi
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
 }

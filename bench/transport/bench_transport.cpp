@@ -109,8 +109,9 @@ int main(int argc, char** argv)
     setenv("TARVELO_AUDIO", "pulse", 0);
     SinkRecorder recorder;
     if (!recorder.unavailable().empty()) {
-        std::cerr << "skipped: " << recorder.unavailable() << "\n";
-        return 77;
+        // Skipped only where no server was handed over; one that was handed must work.
+        std::cerr << (SinkRecorder::notHanded().empty() ? "failed: " : "skipped: ") << recorder.unavailable() << "\n";
+        return SinkRecorder::notHanded().empty() ? 1 : 77;
     }
 
     // The player in a settings folder and a drive of its own.

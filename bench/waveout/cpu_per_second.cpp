@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
     setenv("TARVELO_AUDIO", "pulse", 0);
     SinkRecorder sink(false);
     if (!sink.unavailable().empty()) {
-        std::cerr << "skipped: " << sink.unavailable() << "\n";
-        return 77;
+        // Skipped only where no server was handed over; one that was handed must work.
+        std::cerr << (SinkRecorder::notHanded().empty() ? "failed: " : "skipped: ") << sink.unavailable() << "\n";
+        return SinkRecorder::notHanded().empty() ? 1 : 77;
     }
     std::vector<char> pcm = bench::tone(audioSeconds);
     const auto dir = std::filesystem::temp_directory_path() / ("tarvelo-cpu-" + std::to_string(getpid()));

@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
     setenv("TARVELO_AUDIO", "pulse", 0);
     SinkRecorder recorder;
     if (!recorder.unavailable().empty()) {
-        std::cerr << "skipped: " << recorder.unavailable() << "\n";
-        return 77;
+        // Skipped only where no server was handed over; one that was handed must work.
+        std::cerr << (SinkRecorder::notHanded().empty() ? "failed: " : "skipped: ") << recorder.unavailable() << "\n";
+        return SinkRecorder::notHanded().empty() ? 1 : 77;
     }
     std::vector<char> pcm = bench::tone(0.3);
     const auto dir = std::filesystem::temp_directory_path() / ("tarvelo-first-sound-" + std::to_string(getpid()));

@@ -64,11 +64,10 @@ class PlayerOnPulse : public AppFixture {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-            GTEST_SKIP() << "PULSE_SERVER is not set: no sound server to play on";
+        if (const std::string why = SinkRecorder::notHanded(); !why.empty())
+            GTEST_SKIP() << why;
         m_recorder = std::make_unique<SinkRecorder>();
-        if (!m_recorder->unavailable().empty())
-            GTEST_SKIP() << m_recorder->unavailable();
+        ASSERT_EQ(m_recorder->unavailable(), "");
         AppFixture::SetUp();
         qputenv("TARVELO_AUDIO", "pulse");
         ASSERT_TRUE(Start());

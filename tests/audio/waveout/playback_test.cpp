@@ -32,8 +32,9 @@ std::size_t framesIn(std::chrono::milliseconds ms) { return std::size_t(ms.count
 class OnPulse : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const std::string why = SinkRecorder::notHanded(); !why.empty()) GTEST_SKIP() << why;
         recorder = std::make_unique<SinkRecorder>();
-        if (!recorder->unavailable().empty()) GTEST_SKIP() << recorder->unavailable();
+        ASSERT_EQ(recorder->unavailable(), "");
         setenv("TARVELO_AUDIO", "pulse", 0);  // TARVELO_AUDIO=alsa runs them through the ALSA pulse plugin
         std::this_thread::sleep_for(100ms);  // a stretch of recorded silence before the sound
     }

@@ -2,6 +2,7 @@
 // still be closed. Runs its own private server (the one in PULSE_SERVER is not ours to end).
 
 #include "platform/waveout/waveout.h"
+#include "tests/audio/waveout/sink_recorder.h"
 #include "tests/unit/waveout/pcm_fixture.h"
 
 #include <QTemporaryDir>
@@ -44,7 +45,10 @@ TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.path().toStdString();
-    if (runScript("start", path) != 0) GTEST_SKIP() << "no private PulseAudio server could be started";
+    // Sound tests run where a server was handed to them; this one ends a server, so it starts
+    // its own beside that one.
+    if (const std::string why = testing::SinkRecorder::notHanded(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(runScript("start", path), 0) << "no private PulseAudio server could be started";
     struct StopOnExit {
         std::string path;
         ~StopOnExit() { runScript("stop", path); }  // also when an assertion ends the test early

@@ -65,12 +65,23 @@ SinkRecorder::~SinkRecorder() {
     pa_threaded_mainloop_free(m_loop);
 }
 
+std::string SinkRecorder::notHanded() {
+    const char* server = std::getenv("PULSE_SERVER");
+    if (server && *server) return {};
+    return "PULSE_SERVER is not set: no sound server was handed to the sound tests "
+           "(scripts/tarvelo.sh test starts a private one)";
+}
+
 bool SinkRecorder::connect() {
+    const char* server = std::getenv("PULSE_SERVER");
+    if (!server || !*server) {
+        m_unavailable = notHanded();
+        return false;
+    }
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Tarvelo sound test");
     pa_context_set_state_callback(m_context, &SinkRecorder::onContextState, this);
-    const char* server = std::getenv("PULSE_SERVER");
-    const std::string where = server ? std::string("PULSE_SERVER=") + server : "the default PulseAudio server";
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    const std::string where = std::string("PULSE_SERVER=") + server;
+    if (pa_context_connect(m_context, server, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         m_unavailable = "no PulseAudio server reachable at " + where + " (start one with scripts/pulse-test-server.sh)";
         return false;
     }

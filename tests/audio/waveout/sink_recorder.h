@@ -26,7 +26,11 @@ public:
     SinkRecorder(const SinkRecorder&) = delete;
     SinkRecorder& operator=(const SinkRecorder&) = delete;
 
-    // Empty when ready; otherwise why no server could be used.
+    // Sound tests play only on the server they are handed in PULSE_SERVER, never on a default
+    // one that may be a user's own. Without it they skip, and this says why; empty otherwise.
+    static std::string notHanded();
+    // Empty when ready; otherwise why the server handed to the test could not be used, which
+    // fails the test.
     const std::string& unavailable() const { return m_unavailable; }
 
     // Frames recorded so far: a mark on the recording's timeline.

@@ -3,6 +3,9 @@
 #include "platform/system/no_replace_rename.h"
 
 #include "temp_drives.h"
+#include "tests/support/unprivileged.h"
+
+#include <QFileInfo>
 
 #include <cerrno>
 #include <unistd.h>
@@ -163,19 +166,27 @@ TEST_F(FileOpsTest, MakeAndRemoveDirectories)
 
 TEST_F(FileOpsTest, AccessRefusalsAreAccessDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root is not refused by permissions";
     makeDir(QStringLiteral("locked/inner"));
     writeFile(QStringLiteral("locked/file.wav"), "x");
-    ASSERT_TRUE(QFile::setPermissions(native("locked"), QFile::ReadOwner | QFile::ExeOwner));
-    const FileResult removed = removeFile(QStringLiteral("t:\\locked\\file.wav"));
-    const FileResult made = makeDirectory(QStringLiteral("t:\\locked\\new"));
-    const FileResult rmdirred = removeDirectory(QStringLiteral("t:\\locked\\inner"));
+    std::string why;
+    const std::optional<std::vector<int>> results = testsupport::runUnprivileged(m_dir.path(), [this] {
+        std::vector<int> out;
+        if (!QFile::setPermissions(native("locked"), QFile::ReadOwner | QFile::ExeOwner))
+            return out;
+        for (const FileResult& r : {removeFile(QStringLiteral("t:\\locked\\file.wav")),
+                                    makeDirectory(QStringLiteral("t:\\locked\\new")),
+                                    removeDirectory(QStringLiteral("t:\\locked\\inner"))}) {
+            out.push_back(r.errnoValue);
+            out.push_back(r.cause);
+        }
+        return out;
+    }, &why);
+    ASSERT_TRUE(results) << why;
+    EXPECT_EQ(*results, (std::vector<int>{EACCES, FE::accessDenied, EACCES, FE::accessDenied, EACCES, FE::accessDenied}));
     QFile::setPermissions(native("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const FileResult& r : {removed, made, rmdirred}) {
-        EXPECT_EQ(r.errnoValue, EACCES);
-        EXPECT_EQ(r.cause, FE::accessDenied);
-    }
+    EXPECT_EQ(readFile(QStringLiteral("locked/file.wav")), QByteArray("x"));
+    EXPECT_TRUE(QFileInfo(native("locked/inner")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(native("locked/new")));
 }
 
 TEST_F(FileOpsTest, RemoveFileAndStatus)
