@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -15,6 +16,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdio>
+#include <optional>
 
 UINT CView::SetTimer(UINT id, UINT elapseMs)
 {
@@ -75,8 +79,11 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
             return FALSE;
         } else if (QPrinterInfo::defaultPrinter().isNull()) {
             const QString title = GetDocument() ? GetDocument()->GetTitle() : QString();
+            pInfo->m_pOutputFile = createPrintToFileFallback(title);
+            if (!pInfo->m_pOutputFile)
+                return FALSE;
+            // The pages are laid out as on any PDF printer; they go to the file made for them.
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(printToFileFallbackPath(title));
         }
         return TRUE;
     }
@@ -93,23 +100,47 @@ void CView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 
 namespace {
 
-void printPages(CView& view, CPrintInfo& info)
+// False when the pages could not be begun.
+bool printPages(CView& view, CPrintInfo& info)
 {
     QPrinter& printer = *info.m_pPrinter;
+    // A print to a file is written through the file made for it: the printer would open the
+    // file again by its name, and follow whatever link had been put there since.
+    std::optional<QPdfWriter> toFile;
+    if (info.m_pOutputFile) {
+        toFile.emplace(info.m_pOutputFile.get());
+        toFile->setResolution(printer.resolution());
+        toFile->setPageLayout(printer.pageLayout());
+    }
+    QPagedPaintDevice& device = toFile ? static_cast<QPagedPaintDevice&>(*toFile) : printer;
     QPainter painter;
-    if (!painter.begin(&printer))
-        return;
+    if (!painter.begin(&device))
+        return false;
     CDC dc(&painter, true);
     info.m_rectDraw = QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
     view.OnBeginPrinting(&dc, &info);
     for (UINT page = info.GetMinPage(); page <= info.GetMaxPage(); ++page) {
         if (page != info.GetMinPage())
-            printer.newPage();
+            device.newPage();
         info.m_nCurPage = page;
         view.OnPrint(&dc, &info);
     }
     view.OnEndPrinting(&dc, &info);
-    painter.end();
+    return painter.end();
+}
+
+void say(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}
+
+void reportPrintToFile(QFile& file, bool printed)
+{
+    if (printed && file.flush() && file.error() == QFileDevice::NoError)
+        say(QStringLiteral("tarvelo: no printer is installed; the print was written to \"%1\"").arg(file.fileName()));
+    else
+        say(QStringLiteral("tarvelo: no printer is installed, and writing the print to \"%1\" failed (%2)")
+                .arg(file.fileName(), file.errorString()));
 }
 
 void runPrint(CView& view, BOOL direct)
@@ -123,7 +154,9 @@ void runPrint(CView& view, BOOL direct)
     info.m_bDirect = direct;
     if (!view.OnPreparePrinting(&info))
         return;
-    printPages(view, info);
+    const bool printed = printPages(view, info);
+    if (info.m_pOutputFile)
+        reportPrintToFile(*info.m_pOutputFile, printed);
 }
 
 }  // namespace
@@ -162,7 +195,7 @@ QPrinter& applicationPrinter()
     return *printer;
 }
 
-QString printToFileFallbackPath(const QString& documentTitle)
+std::unique_ptr<QFile> createPrintToFileFallback(const QString& documentTitle)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -170,8 +203,18 @@ QString printToFileFallbackPath(const QString& documentTitle)
     QString base = QFileInfo(documentTitle).completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("Untitled");
-    QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
-    return path;
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? base + QStringLiteral(".pdf") : QStringLiteral("%1 (%2).pdf").arg(base).arg(n);
+        // Only a file made new here is opened (O_CREAT|O_EXCL, which follows no link): whatever
+        // is at a taken name stays as it is.
+        auto file = std::make_unique<QFile>(QDir(folder).filePath(name));
+        if (file->open(QIODevice::NewOnly))
+            return file;
+        const QFileInfo taken(file->fileName());
+        if (!taken.exists() && !taken.isSymLink()) {
+            say(QStringLiteral("tarvelo: no printer is installed, and no PDF file could be made in \"%1\" (%2)")
+                    .arg(folder, file->errorString()));
+            return nullptr;
+        }
+    }
 }

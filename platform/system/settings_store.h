@@ -2,6 +2,12 @@
 // The per-user settings store: an INI file (organisation "kovra", application "Tarvelo",
 // so ~/.config/kovra/Tarvelo.ini, honouring XDG_CONFIG_HOME), one group per section,
 // strings as strings and numbers as numbers.
+//
+// The store reads and writes only a regular file, or makes one where there is nothing yet; a
+// symbolic link to such a file is written through, the link staying a link. Any other entry at
+// the name (a directory, FIFO, socket or device node, itself or at the end of the links, or a
+// link into a missing folder) is left untouched: reads give their defaults, writes fail, and
+// one line on stderr says why.
 
 #include <QString>
 
@@ -13,6 +19,8 @@ public:
 
     static QString readString(const QString& section, const QString& key, const QString& defaultValue);
     static int readInt(const QString& section, const QString& key, int defaultValue);
+    // True when the value is stored: saved, or already there (the file is then left alone).
+    // A failed write keeps the old value.
     static bool writeString(const QString& section, const QString& key, const QString& value);
     static bool writeInt(const QString& section, const QString& key, int value);
 

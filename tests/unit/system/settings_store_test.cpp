@@ -7,6 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using tarvelo::sys::SettingsStore;
@@ -16,14 +25,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
+        m_hadHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         m_oldHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()));
     }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldHome); }
+    void TearDown() override
+    {
+        if (m_hadHome)
+            qputenv("XDG_CONFIG_HOME", m_oldHome);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
 
     QString iniPath() const { return m_home.path() + QStringLiteral("/kovra/Tarvelo.ini"); }
 
     QTemporaryDir m_home;
+    bool m_hadHome = false;
     QByteArray m_oldHome;
 };
 
@@ -101,4 +118,254 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldValue)
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"), QString()),
               QStringLiteral("d:\\old"));
+}
+
+namespace {
+
+// A name as lstat and readlink see it, with a regular file's bytes.
+struct Entry {
+    mode_t type = 0;  // 0: nothing there
+    dev_t rdev = 0;
+    QByteArray linkText;
+    QByteArray bytes;
+    bool operator==(const Entry&) const = default;
+};
+
+Entry entryAt(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return {};
+    Entry entry{st.st_mode & S_IFMT, st.st_rdev, {}, {}};
+    if (S_ISLNK(st.st_mode))
+        entry.linkText = QFile::encodeName(QFile::symLinkTarget(path));
+    QFile file(path);
+    if (S_ISREG(st.st_mode) && file.open(QIODevice::ReadOnly))
+        entry.bytes = file.readAll();
+    return entry;
+}
+
+std::string describe(const Entry& entry)
+{
+    return "type " + std::to_string(entry.type) + ", rdev " + std::to_string(entry.rdev) + ", link \"" +
+           entry.linkText.toStdString() + "\", bytes \"" + entry.bytes.toStdString() + "\"";
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool writeBytes(const QByteArray& nativePath, const QByteArray& bytes)
+{
+    return writeBytes(QFile::decodeName(nativePath), bytes);
+}
+
+// What a start and an exit do with the store: read, write a string and a number, read again.
+struct Use {
+    QString before;
+    bool wroteString = false;
+    bool wroteInt = false;
+    QString after;
+};
+
+Use useTheStore()
+{
+    const QString section = QStringLiteral("File");
+    const QString key = QStringLiteral("Directory");
+    Use use;
+    use.before = SettingsStore::readString(section, key, QStringLiteral("c:"));
+    use.wroteString = SettingsStore::writeString(section, key, QStringLiteral("d:\\new"));
+    use.wroteInt = SettingsStore::writeInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 2);
+    use.after = SettingsStore::readString(section, key, QStringLiteral("c:"));
+    return use;
+}
+
+// Uses the store in a thread of its own. An open of a FIFO that waits for a writer is set free
+// by opening its other end, so a store that blocks fails the test instead of hanging it.
+std::optional<Use> useTheStoreWithin(std::chrono::seconds deadline, const QString& fifo)
+{
+    std::future<Use> use = std::async(std::launch::async, useTheStore);
+    if (use.wait_for(deadline) == std::future_status::ready)
+        return use.get();
+    while (use.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    use.get();
+    return std::nullopt;
+}
+
+// A config home of a table row's own, with the folder the store's file is in and one beside it.
+struct ConfigHome {
+    QString path;
+    QByteArray ini;  // kovra/Tarvelo.ini
+
+    QByteArray at(const char* relative) const { return QFile::encodeName(path + QLatin1Char('/') + relative); }
+};
+
+const QByteArray kOldSettings = "[File]\nDirectory=d:\\\\old\n";
+
+// 0, or the errno of a step that failed.
+int done(bool ok)
+{
+    return ok ? 0 : errno ? errno : EIO;
+}
+
+int linkTheStoreTo(const ConfigHome& home, const char* target)
+{
+    return done(::symlink(target, home.ini.constData()) == 0);
+}
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, OnlyARegularFileOrNothingAtTheEndOfTheNameIsReadOrWritten)
+{
+    const struct {
+        const char* name;
+        int (*make)(const ConfigHome&);
+        const char* end;     // where the name's links end, from the config home (null: the name itself)
+        const char* before;  // what the first read gives
+        bool used;           // read and written; else left as it is, with one line on stderr
+    } cases[] = {
+        {"nothing", [](const ConfigHome&) { return 0; }, nullptr, "c:", true},
+        {"a regular file", [](const ConfigHome& h) { return done(writeBytes(h.ini, kOldSettings)); }, nullptr,
+         "d:\\old", true},
+        {"a link to a regular file",
+         [](const ConfigHome& h) {
+             const int error = done(writeBytes(h.at("elsewhere/entry"), kOldSettings));
+             return error ? error : linkTheStoreTo(h, "../elsewhere/entry");
+         },
+         "elsewhere/entry", "d:\\old", true},
+        {"a link to nothing yet in a folder that is there",
+         [](const ConfigHome& h) { return linkTheStoreTo(h, "../elsewhere/entry"); }, "elsewhere/entry", "c:", true},
+        {"a link to a device node",
+         [](const ConfigHome& h) {
+             const int error = done(::mknod(h.at("elsewhere/entry").constData(), S_IFCHR | 0600, makedev(1, 3)) == 0);
+             return error ? error : linkTheStoreTo(h, "../elsewhere/entry");
+         },
+         "elsewhere/entry", "c:", false},
+        {"a FIFO", [](const ConfigHome& h) { return done(::mkfifo(h.ini.constData(), 0600) == 0); }, nullptr, "c:",
+         false},
+        {"a directory", [](const ConfigHome& h) { return done(::mkdir(h.ini.constData(), 0700) == 0); }, nullptr,
+         "c:", false},
+        {"a link into a missing folder", [](const ConfigHome& h) { return linkTheStoreTo(h, "../gone/Tarvelo.ini"); },
+         "gone/Tarvelo.ini", "c:", false},
+        {"a file that starts with a byte-order mark",
+         [](const ConfigHome& h) { return done(writeBytes(h.ini, "\xEF\xBB\xBF" + kOldSettings)); }, nullptr,
+         "d:\\old", true},
+        {"garbage",
+         [](const ConfigHome& h) { return done(writeBytes(h.ini, "\x01\x02\xFF no settings\n[unclosed\nDirectory\n=\n")); },
+         nullptr, "c:", true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("kovra")));
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("elsewhere")));
+        const QString ini = SettingsStore::filePath();
+        if (const int error = c.make({home.path(), QFile::encodeName(ini)})) {
+            if (error == EPERM && std::string(c.name) == "a link to a device node") {
+                std::printf("[ SKIPPED  ] %s: mknod was refused here\n", c.name);
+                continue;
+            }
+            FAIL() << c.name << ": " << std::strerror(error);
+        }
+        const QString end = c.end ? home.path() + QLatin1Char('/') + QLatin1String(c.end) : ini;
+        const Entry nameBefore = entryAt(ini);
+        const Entry endBefore = entryAt(end);
+
+        testing::internal::CaptureStderr();
+        const std::optional<Use> use = useTheStoreWithin(std::chrono::seconds(20), ini);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(use) << c.name << ": the store blocked on the file";
+
+        EXPECT_EQ(use->before, QString::fromUtf8(c.before)) << c.name;
+        EXPECT_EQ(use->wroteString, c.used) << c.name;
+        EXPECT_EQ(use->wroteInt, c.used) << c.name;
+        EXPECT_EQ(use->after, c.used ? QStringLiteral("d:\\new") : QStringLiteral("c:")) << c.name;
+        const Entry nameAfter = entryAt(ini);
+        const Entry endAfter = entryAt(end);
+        if (c.used) {
+            EXPECT_TRUE(said.empty()) << c.name << ": " << said;
+            EXPECT_EQ(endAfter.type, mode_t(S_IFREG)) << c.name;
+            EXPECT_TRUE(endAfter.bytes.contains("Directory=d:\\\\new")) << c.name << ": " << endAfter.bytes.constData();
+            EXPECT_TRUE(endAfter.bytes.contains("PreviewPages=2")) << c.name << ": " << endAfter.bytes.constData();
+            if (c.end) {
+                EXPECT_EQ(nameAfter, nameBefore) << c.name << ": the link stays a link to the same name";
+            }
+        } else {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.name << ": " << said;
+            EXPECT_NE(said.find(ini.toStdString()), std::string::npos) << c.name << ": " << said;
+            EXPECT_EQ(nameAfter, nameBefore) << c.name << ": " << describe(nameAfter);
+            EXPECT_EQ(endAfter, endBefore) << c.name << ": " << describe(endAfter);
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, AValueAlreadyStoredLeavesTheFileAlone)
+{
+    auto identity = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(iniPath()).constData(), &st) == 0 ? std::make_pair(st.st_ino, st.st_mtim.tv_nsec)
+                                                                            : std::make_pair(ino_t(0), long(0));
+    };
+    ASSERT_TRUE(SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\x")));
+    ASSERT_TRUE(SettingsStore::writeInt(QStringLiteral("Options"), QStringLiteral("Run"), 1));
+    const auto saved = identity();
+    EXPECT_TRUE(SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\x")));
+    EXPECT_TRUE(SettingsStore::writeInt(QStringLiteral("Options"), QStringLiteral("Run"), 1));
+    EXPECT_EQ(identity(), saved) << "nothing changed, nothing saved";
+    EXPECT_TRUE(SettingsStore::writeInt(QStringLiteral("Options"), QStringLiteral("Run"), 2));
+    EXPECT_NE(identity(), saved);
+}
+
+// A save that cannot be made (here the linked folder takes no new file) fails and keeps the old
+// value, also where the read met a format error first. Root writes through permissions, so the
+// save runs as nobody.
+TEST_F(SettingsStoreTest, ASaveThatCannotBeMadeFailsWhateverTheReadMet)
+{
+    const struct {
+        const char* name;
+        QByteArray start;
+    } cases[] = {{"a plain file", ""}, {"a file with a byte-order mark", "\xEF\xBB\xBF"}};
+    const QDir home(m_home.path());
+    ASSERT_TRUE(home.mkpath(QStringLiteral("kovra")) && home.mkpath(QStringLiteral("linked")));
+    ASSERT_EQ(::symlink("../linked/Tarvelo.ini", QFile::encodeName(iniPath()).constData()), 0);
+    const QString linked = home.filePath(QStringLiteral("linked/Tarvelo.ini"));
+    const QByteArray folder = QFile::encodeName(home.filePath(QStringLiteral("linked")));
+    for (const auto& c : cases) {
+        const QByteArray settings = c.start + "[File]\nDirectory=d:\\\\old\n";
+        ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+        ASSERT_TRUE(writeBytes(linked, settings));
+        // The store's own folder and file are open to the saver, the linked folder is not.
+        for (const auto& [path, mode] : {std::pair{QFile::encodeName(home.path()), 0755},
+                                         {QFile::encodeName(home.filePath(QStringLiteral("kovra"))), 0777},
+                                         {QFile::encodeName(linked), 0666}, {folder, 0555}})
+            ASSERT_EQ(::chmod(path.constData(), mode_t(mode)), 0) << path.constData();
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"),
+                                                          QStringLiteral("d:\\new"));
+            const QString now = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"), QString());
+            ::_exit(wrote ? 1 : now == QStringLiteral("d:\\old") ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        ASSERT_NE(WEXITSTATUS(status), 3) << "could not become nobody";
+        EXPECT_NE(WEXITSTATUS(status), 1) << c.name << ": the failed save was reported as done";
+        EXPECT_NE(WEXITSTATUS(status), 2) << c.name << ": the failed value was shown as stored";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+        EXPECT_EQ(entryAt(linked).bytes, settings) << c.name;
+    }
+    ::chmod(folder.constData(), 0755);
 }
