@@ -29,7 +29,9 @@ install_missing() {
 
 build() {
   install_missing
-  cmake -S "$top" -B "$build" -G Ninja
+  local strict=OFF
+  [ "${CI:-}" = "true" ] && strict=ON
+  cmake -S "$top" -B "$build" -G Ninja -DTARVELO_WERROR="$strict"
   cmake --build "$build" --parallel "$(nproc)"
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <grp.h>
@@ -52,6 +53,7 @@ inline std::optional<std::vector<int>> runUnprivileged(const QString& ownTree,
     int channel[2];
     if (::pipe(channel) != 0)
         return fail("no pipe");
+    std::fflush(nullptr);  // nothing buffered is written twice
     const pid_t child = ::fork();
     if (child < 0)
         return fail("no child process");

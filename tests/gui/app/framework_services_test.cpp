@@ -111,8 +111,9 @@ TEST_F(FrameworkServicesTest, FloatTextRefusesWhatIsNotANumber)
         EXPECT_EQ(!dx.Failed(), c.accepted) << c.text;
         EXPECT_FLOAT_EQ(value, c.value) << c.text;
         ASSERT_EQ(m_messages.size(), c.accepted ? 0u : 1u) << c.text;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(m_messages[0].text, QStringLiteral("Please enter a number."));
+        }
     }
     float shown = 0.5f;
     CDataExchange load(&form, FALSE);

@@ -122,8 +122,9 @@ TEST_F(FileListPrintTest, APrintToAFileLeavesWhatIsAtTheFirstNameAndTakesTheNext
             QFile ours(folder.filePath(name));
             ASSERT_TRUE(ours.open(QIODevice::WriteOnly) && ours.write("not a print") > 0);
         }
-        if (c.link)
+        if (c.link) {
             ASSERT_EQ(::symlink(c.link, QFile::encodeName(folder.filePath(first)).constData()), 0);
+        }
         const QString before = entryAt(folder.filePath(first));
         const QByteArray oursBefore = bytesOf(folder.filePath(QStringLiteral("ours.txt")));
 

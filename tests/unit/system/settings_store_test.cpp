@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "tests/support/unprivileged.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using tarvelo::sys::SettingsStore;
@@ -110,11 +111,18 @@ TEST_F(SettingsStoreTest, RemoveAllLeavesNothingAndTheDefaultsReturn)
 TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldValue)
 {
     ASSERT_TRUE(SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\old")));
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes through permissions";
     const QString dir = m_home.path() + QStringLiteral("/kovra");
-    ASSERT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
-    EXPECT_FALSE(SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\new")));
+    std::string why;
+    const auto results = testsupport::runUnprivileged(m_home.path(), [&] {
+        // The folder takes no new file, so the save cannot be made.
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+        const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\new"));
+        const bool oldKept = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"), QString()) ==
+                             QStringLiteral("d:\\old");
+        return std::vector<int>{wrote, oldKept};
+    }, &why);
+    ASSERT_TRUE(results) << why;
+    EXPECT_EQ(*results, (std::vector<int>{false, true})) << "the write fails and the old value stands";
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"), QString()),
               QStringLiteral("d:\\old"));
@@ -325,8 +333,7 @@ TEST_F(SettingsStoreTest, AValueAlreadyStoredLeavesTheFileAlone)
 }
 
 // A save that cannot be made (here the linked folder takes no new file) fails and keeps the old
-// value, also where the read met a format error first. Root writes through permissions, so the
-// save runs as nobody.
+// value, also where the read met a format error first.
 TEST_F(SettingsStoreTest, ASaveThatCannotBeMadeFailsWhateverTheReadMet)
 {
     const struct {
@@ -342,29 +349,18 @@ TEST_F(SettingsStoreTest, ASaveThatCannotBeMadeFailsWhateverTheReadMet)
         const QByteArray settings = c.start + "[File]\nDirectory=d:\\\\old\n";
         ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
         ASSERT_TRUE(writeBytes(linked, settings));
-        // The store's own folder and file are open to the saver, the linked folder is not.
-        for (const auto& [path, mode] : {std::pair{QFile::encodeName(home.path()), 0755},
-                                         {QFile::encodeName(home.filePath(QStringLiteral("kovra"))), 0777},
-                                         {QFile::encodeName(linked), 0666}, {folder, 0555}})
-            ASSERT_EQ(::chmod(path.constData(), mode_t(mode)), 0) << path.constData();
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                ::_exit(3);
+        std::string why;
+        const auto results = testsupport::runUnprivileged(m_home.path(), [&] {
+            // The linked folder takes no new file.
+            ::chmod(folder.constData(), 0555);
             const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"),
                                                           QStringLiteral("d:\\new"));
-            const QString now = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"), QString());
-            ::_exit(wrote ? 1 : now == QStringLiteral("d:\\old") ? 0 : 2);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << c.name;
-        ASSERT_NE(WEXITSTATUS(status), 3) << "could not become nobody";
-        EXPECT_NE(WEXITSTATUS(status), 1) << c.name << ": the failed save was reported as done";
-        EXPECT_NE(WEXITSTATUS(status), 2) << c.name << ": the failed value was shown as stored";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+            const bool oldKept = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"), QString()) ==
+                                 QStringLiteral("d:\\old");
+            return std::vector<int>{wrote, oldKept};
+        }, &why);
+        ASSERT_TRUE(results) << why;
+        EXPECT_EQ(*results, (std::vector<int>{false, true})) << c.name << ": the save fails and the old value stands";
         EXPECT_EQ(entryAt(linked).bytes, settings) << c.name;
     }
     ::chmod(folder.constData(), 0755);
