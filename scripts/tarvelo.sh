@@ -29,9 +29,9 @@ install_missing() {
 
 build() {
   install_missing
-  local strict=OFF
-  [ "${CI:-}" = "true" ] && strict=ON
-  cmake -S "$top" -B "$build" -G Ninja -DTARVELO_WERROR="$strict"
+  local strict=()
+  [ "${CI:-}" = "true" ] && strict=(-DTARVELO_WERROR=ON)
+  cmake -S "$top" -B "$build" -G Ninja "${strict[@]}"
   cmake --build "$build" --parallel "$(nproc)"
 }
 
