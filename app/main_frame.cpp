@@ -5,6 +5,10 @@
 #include "panes/tarvelo_view.h"
 #include "res/resource.h"
 
+#include <QScrollBar>
+
+#include <memory>
+
 namespace {
 
 constexpr UINT indicators[] = {
@@ -14,8 +18,7 @@ constexpr UINT indicators[] = {
     ID_INDICATOR_SCRL,
 };
 
-// The transport panel's height, and what the list leaves for it and the bars.
-constexpr int kPanelHeight = 50;
+// What the list's ideal height leaves, besides the panel's row, for the bars still to come.
 constexpr int kBarsAllowance = 90;
 constexpr int kTreeWidth = 300;
 constexpr int kUnusedExtent = 100;  // the width of a one-column row, the height of a one-row column
@@ -55,7 +58,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
 {
     (void)lpcs;
-    const int listHeight = GetClientRect().height() - kPanelHeight - kBarsAllowance;
+    // The panel's row is its template's height in the font its controls are laid out with.
+    // When the window shrinks the list gives way first: the panel keeps that height and
+    // room for the scroll bar that a pane narrower than the template needs.
+    auto panel = std::make_unique<CAudioControls>();
+    const int panelHeight = panel->GetTotalSize().cy;
+    const int panelMinimum = panelHeight + panel->horizontalScrollBar()->sizeHint().height();
+    const int listHeight = GetClientRect().height() - panelHeight - kBarsAllowance;
     if (!m_wndOuterSplitter.CreateStatic(this, 1, 2, AFX_IDW_PANE_FIRST))
         return FALSE;
     if (!m_wndInnerSplitter.CreateStatic(&m_wndOuterSplitter, 2, 1, m_wndOuterSplitter.IdFromRowCol(0, 1)))
@@ -63,7 +72,9 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
     m_wndInnerSplitter.SetBorder(true);
     if (!m_wndInnerSplitter.CreateView(0, 0, new CTarveloView, QSize(kUnusedExtent, listHeight), pContext))
         return FALSE;
-    if (!m_wndInnerSplitter.CreateView(1, 0, new CAudioControls, QSize(kUnusedExtent, kPanelHeight), pContext))
+    if (!m_wndInnerSplitter.CreateView(1, 0, panel.get(), QSize(kUnusedExtent, panelHeight), pContext))
         return FALSE;
+    panel.release();  // the splitter holds it now
+    m_wndInnerSplitter.SetRowInfo(1, panelHeight, panelMinimum);
     return m_wndOuterSplitter.CreateView(0, 0, new CDirTree, QSize(kTreeWidth, kUnusedExtent), pContext);
 }

@@ -7,31 +7,46 @@
 #include "res/resources.h"
 
 
-CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId)
+CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId), m_form(new QWidget)
 {
-    setAutoFillBackground(true);
-    const DialogTemplate* dialog = res::findDialog(templateId);
-    if (!dialog)
-        return;
-    m_templateSize = buildDialogControls(this, *dialog);
-    // The form's buttons command through the frame's route, as menu items do.
-    connectDialogButtons(this, *dialog, [this](UINT id) {
-        CWinApp* app = AfxGetApp();
-        if (app && app->m_pMainWnd)
-            app->m_pMainWnd->RouteCommandFrom(this, id, true);
-        else
-            OnCmdMsg(id, true);
-    });
+    setFrameShape(QFrame::NoFrame);
+    // Where the pane is larger than the template, the form's background fills the rest.
+    viewport()->setBackgroundRole(QPalette::Window);
+    if (const DialogTemplate* dialog = res::findDialog(templateId)) {
+        m_form->resize(buildDialogControls(m_form, *dialog));
+        // The form's buttons command through the frame's route, as menu items do.
+        connectDialogButtons(m_form, *dialog, [this](UINT id) {
+            CWinApp* app = AfxGetApp();
+            if (app && app->m_pMainWnd)
+                app->m_pMainWnd->RouteCommandFrom(this, id, true);
+            else
+                OnCmdMsg(id, true);
+        });
+    } else {
+        m_form->resize(0, 0);
+    }
+    setWidget(m_form);
 }
 
 QWidget* CFormView::GetDlgItem(UINT id) const
 {
-    return findDialogItem(this, id);
+    return findDialogItem(m_form, id);
+}
+
+CSize CFormView::GetTotalSize() const
+{
+    return CSize{m_form->width(), m_form->height()};
 }
 
 BOOL CFormView::UpdateData(BOOL saveAndValidate)
 {
-    CDataExchange dx(this, saveAndValidate);
+    CDataExchange dx(m_form, saveAndValidate);
     DoDataExchange(&dx);
     return dx.Failed() ? FALSE : TRUE;
+}
+
+void CFormView::keyPressEvent(QKeyEvent* event)
+{
+    // The keys are the form's own: only the scroll bars and the wheel move a scrolled form.
+    QWidget::keyPressEvent(event);
 }

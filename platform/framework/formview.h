@@ -1,24 +1,30 @@
 #pragma once
 // A view laid out from a dialog template: its controls at their places, its buttons'
-// commands routed through the view to the document, the frame and the application.
+// commands routed through the view to the document, the frame and the application. A pane
+// smaller than the template scrolls over it.
 
+#include "dc.h"
 #include "document.h"
 
-#include <QWidget>
+#include <QScrollArea>
 
 class CDataExchange;
 
-class CFormView : public QWidget, public CView {
+class CFormView : public QScrollArea, public CView {
 public:
     explicit CFormView(UINT templateId);
     QWidget* GetWidget() override { return this; }
     QWidget* GetDlgItem(UINT id) const;
     UINT GetTemplateId() const { return m_nIDTemplate; }
+    // The scroll sizes: the template in pixels, in the font its controls are laid out with.
+    CSize GetTotalSize() const;
     virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
-    QSize sizeHint() const override { return m_templateSize; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     UINT m_nIDTemplate;
-    QSize m_templateSize;
+    QWidget* m_form;  // the template's face, holding its controls
 };

@@ -60,6 +60,8 @@ public:
     // Creates the view, joins it to the context's document and makes it pane (row, col).
     BOOL CreateView(int row, int col, CView* view, QSize idealSize, CCreateContext* context);
     // Ideal sizes in pixels: the pane starts at this size; the last one takes what is left.
+    // No pane gets less than its minimum: where the last one would, the others give way
+    // (they take their ideal sizes back when there is room again).
     void SetRowInfo(int row, int idealHeight, int minHeight);
     void SetColumnInfo(int col, int idealWidth, int minWidth);
     void GetRowInfo(int row, int& idealHeight, int& minHeight) const;

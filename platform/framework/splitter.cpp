@@ -160,6 +160,8 @@ void CSplitterWnd::SetRowInfo(int row, int idealHeight, int minHeight)
         return;
     m_ideal[size_t(row)] = idealHeight;
     m_min[size_t(row)] = minHeight;
+    if (QWidget* pane = widget(row))
+        pane->setMinimumHeight(minHeight);
     RecalcLayout();
 }
 
@@ -169,6 +171,8 @@ void CSplitterWnd::SetColumnInfo(int col, int idealWidth, int minWidth)
         return;
     m_ideal[size_t(col)] = idealWidth;
     m_min[size_t(col)] = minWidth;
+    if (QWidget* pane = widget(col))
+        pane->setMinimumWidth(minWidth);
     RecalcLayout();
 }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QTest>
 
@@ -318,7 +319,7 @@ private:
     int m_clientHeight;
 };
 
-TEST_F(MainWindowTest, ClientAreaOf640GivesTheList500AndThePanel50)
+TEST_F(MainWindowTest, ClientAreaOf640GivesThePanelItsTemplateAndTheListTheRest)
 {
     m_app = std::make_unique<CTarveloApp>();
     CSingleDocTemplate docTemplate(
@@ -327,21 +328,78 @@ TEST_F(MainWindowTest, ClientAreaOf640GivesTheList500AndThePanel50)
     ASSERT_NE(docTemplate.OpenDocumentFile(QString()), nullptr);
     auto* frame = dynamic_cast<SizedFrame*>(docTemplate.GetFrame());
     ASSERT_NE(frame, nullptr);
+    auto* panel = dynamic_cast<CAudioControls*>(frame->m_wndInnerSplitter.GetPane(1, 0));
+    ASSERT_NE(panel, nullptr);
+    // The template's height in the panel's own font, not the 50 pixels of the Windows font.
+    const int panelHeight = panel->GetTotalSize().cy;
+    EXPECT_GT(panelHeight, 50);
 
     int ideal = 0;
     int minimum = 0;
     frame->m_wndInnerSplitter.GetRowInfo(0, ideal, minimum);
-    EXPECT_EQ(ideal, 500);
+    EXPECT_EQ(ideal, 640 - panelHeight - 90);
     frame->m_wndInnerSplitter.GetRowInfo(1, ideal, minimum);
-    EXPECT_EQ(ideal, 50);
+    EXPECT_EQ(ideal, panelHeight);
+    EXPECT_GE(minimum, panelHeight);
     frame->m_wndOuterSplitter.GetColumnInfo(0, ideal, minimum);
     EXPECT_EQ(ideal, 300);
     QTest::qWait(20);
     // On the screen: the list keeps its ideal height, the panel takes what the bars leave.
-    EXPECT_EQ(frame->m_wndInnerSplitter.GetPane(0, 0)->height(), 500);
+    EXPECT_EQ(frame->m_wndInnerSplitter.GetPane(0, 0)->height(), 640 - panelHeight - 90);
     EXPECT_EQ(frame->m_wndOuterSplitter.GetPane(0, 0)->width(), 300);
     docTemplate.CloseAllDocuments();
     m_app.reset();
+}
+
+namespace {
+
+// The part of a widget that shows in its window: its rectangle clipped by every ancestor's.
+QRect shownPart(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget())
+        shown &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    return shown & window->rect();
+}
+
+}  // namespace
+
+// Also run with QT_SCALE_FACTOR=2 (see CMakeLists.txt).
+TEST_F(MainWindowTest, PanelShowsItsButtonsWholeOrScrollsToThemAtEverySize)
+{
+    ASSERT_TRUE(Start());
+    if (const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR"); !scale.isEmpty()) {
+        ASSERT_EQ(Frame()->devicePixelRatio(), scale.toDouble()) << "the scale factor takes effect";
+    }
+    auto* panel = dynamic_cast<CAudioControls*>(Frame()->m_wndInnerSplitter.GetPane(1, 0));
+    QWidget* list = Frame()->m_wndInnerSplitter.GetPane(0, 0);
+    ASSERT_TRUE(panel && list);
+    const CSize form = panel->GetTotalSize();
+
+    // The last row comes back to the first: a window that shrank gives the list its room back.
+    const QSize sizes[] = {{960, 600}, {1280, 800}, {500, 300}, {960, 600}};
+    std::vector<int> listHeights;
+    for (const QSize& size : sizes) {
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        Frame()->resize(size);
+        QCoreApplication::processEvents();
+        listHeights.push_back(list->height());
+        EXPECT_GT(list->height(), 0) << name;
+        // The list gives way first: the panel keeps its template's height, so only a pane
+        // narrower than the template scrolls, and only sideways.
+        EXPECT_GE(panel->height(), form.cy) << name;
+        EXPECT_EQ(panel->horizontalScrollBar()->isVisible(), panel->width() < form.cx) << name;
+        EXPECT_FALSE(panel->verticalScrollBar()->isVisible()) << name;
+        for (UINT id : {IDC_BACKWARD, IDC_REWIND, IDC_PLAY, IDC_FORWARD, IDC_RANDOMPICK}) {
+            QWidget* button = panel->GetDlgItem(id);
+            ASSERT_NE(button, nullptr) << id;
+            panel->ensureWidgetVisible(button, 0, 0);
+            EXPECT_EQ(shownPart(button), QRect(button->mapTo(Frame(), QPoint(0, 0)), button->size()))
+                << name << " button " << id;
+        }
+    }
+    EXPECT_EQ(listHeights.back(), listHeights.front());
 }
 
 TEST_F(MainWindowTest, SplitMovesTheActivePanesSplitBarWithTheKeyboard)

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -235,6 +236,15 @@ TEST_F(TransportPanelTest, KeysOnThePanel)
     ListFiles(3, 3000);
     auto* tree = dynamic_cast<CDirTree*>(Doc()->FindDirectoryTree());
     ASSERT_NE(tree, nullptr);
+    // In a window too narrow for the template the panel scrolls sideways; its keys still
+    // belong to the player and move nothing.
+    Frame()->resize(500, 300);
+    QCoreApplication::processEvents();
+    QScrollBar* sideways = Panel()->horizontalScrollBar();
+    ASSERT_TRUE(sideways->isVisible());
+    sideways->setValue(sideways->maximum() / 2);
+    const int scrolled = sideways->value();
+    ASSERT_GT(scrolled, 0);
     const struct {
         Qt::Key key;
         LONG current;  // from entry 1
@@ -254,6 +264,7 @@ TEST_F(TransportPanelTest, KeysOnThePanel)
         EXPECT_EQ(Doc()->m_nCurrent, c.current) << c.key;
         EXPECT_EQ(PlayCaption(), QString::fromUtf8(c.caption)) << c.key;
         EXPECT_EQ(QApplication::focusWidget() == tree, c.treeFocused) << c.key;
+        EXPECT_EQ(sideways->value(), scrolled) << c.key;
     }
 }
 
