@@ -10,9 +10,11 @@
 #include "platform/framework/recentfiles.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings_store.h"
+#include "platform/system/termination_signals.h"
 #include "res/resources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
@@ -65,6 +67,12 @@ BOOL CWinApp::WriteProfileInt(const QString& section, const QString& entry, int 
 
 // ---- the framework's application commands ----
 
+BOOL CWinApp::InitInstance()
+{
+    m_endRequests = std::make_unique<tarvelo::sys::TerminationSignals>([this](int) { OnEndRequest(); });
+    return TRUE;
+}
+
 int CWinApp::ExitInstance()
 {
     if (m_pDocTemplate)
@@ -76,6 +84,18 @@ int CWinApp::ExitInstance()
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), m_nNumPreviewPages);
     return 0;
+}
+
+void CWinApp::OnEndRequest()
+{
+    // Innermost first, each as its own Cancel or close button would; one that cannot be
+    // dismissed so (a question without a way out) stays, and the loop's end takes it away.
+    for (QWidget* dismissed = nullptr; QWidget* modal = QApplication::activeModalWidget(); dismissed = modal)
+        if (modal == dismissed || !modal->close())
+            break;
+    if (m_pMainWnd)
+        m_pMainWnd->close();
+    QCoreApplication::quit();
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles)

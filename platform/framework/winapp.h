@@ -14,6 +14,9 @@ class CDocument;
 class CFrameWnd;
 class CRecentFileList;
 class CSingleDocTemplate;
+namespace tarvelo::sys {
+class TerminationSignals;
+}
 
 class CWinApp : public CCmdTarget {
 public:
@@ -23,10 +26,16 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    virtual BOOL InitInstance() { return TRUE; }
+    // From here on a request to end the process (SIGTERM, SIGHUP, SIGINT) closes the main
+    // window as the user's close does, so the exit saves what it saves for the user. Until the
+    // application object is gone, a request that comes while the exit runs waits unread.
+    virtual BOOL InitInstance();
     // After the message loop: the frame and document close, then the recent-file list and the
     // print-preview page count are saved (unless a registration switch ran).
     virtual int ExitInstance();
+    // A request to end the process: modal windows are dismissed, the main window closes and
+    // the message loop ends.
+    virtual void OnEndRequest();
 
     // The settings store is the one platform/system names; the company only documents it.
     void SetRegistryKey(const QString& company) { m_strRegistryKey = company; }
@@ -69,6 +78,7 @@ private:
     QString m_strRegistryKey;
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    std::unique_ptr<tarvelo::sys::TerminationSignals> m_endRequests;
     bool m_bSaveProfileAtExit = true;
 };
 

@@ -1,11 +1,15 @@
 #pragma once
 // The drive map: which native directory each drive letter stands for. By default "c:" is the
-// root directory. TARVELO_DRIVES ("c=/home/ann;d=/media/ann/STICK") replaces the whole map;
-// entries that are not a letter, '=' and an absolute path are ignored.
+// root directory. TARVELO_DRIVES ("c=/home/ann;d=/media/ann/STICK") replaces the whole map.
+// What the variable holds that cannot be used is said on stderr once for each text:
+// - an entry that is not a letter a to z, '=' and an absolute path is skipped;
+// - with no usable entry at all, the default map is used;
+// - a drive whose directory does not exist (yet) is kept: it has no root until it does.
 
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,8 +24,8 @@ struct Drive {
 };
 
 // The map that a TARVELO_DRIVES text describes, in letter order; a later entry for a letter
-// replaces an earlier one.
-QList<Drive> parseDriveMap(const QString& text);
+// replaces an earlier one. Each skipped entry adds a line to problems, naming it and why.
+QList<Drive> parseDriveMap(const QString& text, QStringList* problems = nullptr);
 
 // The map in force now (from the environment, read again whenever it changes), in letter order.
 QList<Drive> mappedDrives();

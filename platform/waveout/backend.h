@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace tarvelo::waveout {
 
@@ -47,8 +49,13 @@ std::unique_ptr<Backend> openPulseBackend(const StreamFormat& format, FrameSourc
 std::unique_ptr<Backend> openAlsaBackend(const StreamFormat& format, FrameSource& source, std::string& why);
 std::unique_ptr<Backend> openNullBackend(const StreamFormat& format, FrameSource& source, std::string& why);
 
-// The backend TARVELO_AUDIO names (pulse, alsa or null; unset: pulse, then alsa). On failure,
-// `why` is the whole reason, naming every backend that was tried.
+// The outputs to try, in order: the one TARVELO_AUDIO names (pulse, alsa or null), or pulse,
+// then alsa when it is unset, empty, or names none of them (said once on stderr).
+std::span<const std::string_view> configuredOutputs();
+
+// The first of the configured outputs that opens. On failure, `why` is the sentence for the
+// user, naming every output tried and why each failed: "No sound output could be opened:
+// pulse: Connection refused; alsa: default device: No such file or directory."
 std::unique_ptr<Backend> openConfiguredBackend(const StreamFormat& format, FrameSource& source, std::string& why);
 
 }  // namespace tarvelo::waveout

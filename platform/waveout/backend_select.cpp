@@ -1,7 +1,6 @@
 #include "platform/waveout/backend.h"
 
-#include <cstdlib>
-#include <string_view>
+#include "platform/waveout/environment_setting.h"
 
 namespace tarvelo::waveout {
 
@@ -30,25 +29,33 @@ const NamedBackend* find(std::string_view name) {
     return nullptr;
 }
 
+// A name that is none of the choices is most likely a slip for one of them: the player still
+// sounds, through the default order, and says so.
+SettingReading<std::span<const std::string_view>> readChoice(const char* raw) {
+    const std::string_view text = raw ? raw : "";
+    if (text.empty()) return {kDefaultOrder, {}};
+    if (const NamedBackend* chosen = find(text)) return {std::span(&chosen->name, 1), {}};
+    return {kDefaultOrder, "\"" + std::string(text) + "\" is not one of pulse, alsa, null; using pulse, then alsa"};
+}
+
 }  // namespace
 
+std::span<const std::string_view> configuredOutputs() {
+    static EnvironmentSetting<std::span<const std::string_view>> choice("TARVELO_AUDIO", readChoice);
+    return choice.get();
+}
+
 std::unique_ptr<Backend> openConfiguredBackend(const StreamFormat& format, FrameSource& source, std::string& why) {
-    const char* chosen = std::getenv("TARVELO_AUDIO");
-    std::string_view single = chosen ? std::string_view(chosen) : std::string_view();
-    why = "no sound output could be opened";
-    if (!single.empty() && !find(single)) {
-        why += ": TARVELO_AUDIO=" + std::string(single) + " is not one of pulse, alsa, null";
-        return nullptr;
-    }
-    const std::string_view* first = single.empty() ? std::begin(kDefaultOrder) : &single;
-    const std::string_view* last = single.empty() ? std::end(kDefaultOrder) : &single + 1;
     std::string reasons;
-    for (auto it = first; it != last; ++it) {
+    for (const std::string_view name : configuredOutputs()) {
         std::string reason;
-        if (auto backend = find(*it)->open(format, source, reason)) return backend;
-        reasons += (reasons.empty() ? ": " : "; ") + std::string(*it) + ": " + reason;
+        if (auto backend = find(name)->open(format, source, reason)) {
+            why.clear();
+            return backend;
+        }
+        reasons += (reasons.empty() ? "" : "; ") + std::string(name) + ": " + reason;
     }
-    why += reasons;
+    why = "No sound output could be opened: " + reasons + ".";
     return nullptr;
 }
 

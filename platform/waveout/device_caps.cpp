@@ -1,9 +1,13 @@
 #include "platform/waveout/device_caps.h"
 
+#include "platform/waveout/backend.h"
+#include "platform/waveout/environment_setting.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
+#include <iterator>
+#include <span>
 #include <string>
 
 namespace tarvelo::waveout {
@@ -61,31 +65,55 @@ std::string lowered(std::string_view s) {
     return out;
 }
 
-}  // namespace
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
-std::optional<DWORD> parseSupport(std::string_view text) {
-    if (const auto number = parseNumber(text); number && *number <= 0xFFFFFFFFul) return DWORD(*number);
+// "pitch, rate, volume" for the bits the words name, or "none".
+std::string supportWords(DWORD support) {
+    std::string words;
+    for (const auto& named : kSupportNames)
+        if (named.bit && (support & named.bit)) words += (words.empty() ? "" : ", ") + std::string(named.name);
+    return words.empty() ? "none" : words;
+}
+
+// A number is the whole support word; words add their bits. Unknown words are left out, and
+// when no word is understood the device keeps every control, as if the variable were unset.
+SettingReading<DWORD> readSupport(const char* raw) {
+    const std::string_view text = raw ? raw : "";
+    if (const auto number = parseNumber(text); number && *number <= 0xFFFFFFFFul) return {DWORD(*number), {}};
     DWORD support = 0;
-    bool any = false;
-    while (!text.empty()) {
-        const auto comma = text.find(',');
-        const std::string word = lowered(trimmed(text.substr(0, comma)));
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        for (const auto& named : kSupportNames) {
-            if (word == named.name) {
-                support |= named.bit;
-                any = true;
-            }
+    bool understood = false;
+    std::string unknown;
+    for (std::string_view rest = text; !rest.empty();) {
+        const auto comma = rest.find(',');
+        const std::string_view word = trimmed(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (word.empty()) continue;
+        const auto named = std::find_if(std::begin(kSupportNames), std::end(kSupportNames),
+                                        [&](const NamedBit& n) { return lowered(word) == n.name; });
+        if (named == std::end(kSupportNames)) {
+            unknown += (unknown.empty() ? "" : ", ") + quoted(word);
+            continue;
         }
+        support |= named->bit;
+        understood = true;
     }
-    return any ? std::optional<DWORD>(support) : std::nullopt;
+    if (!understood) support = kAllSupport;
+    if (unknown.empty()) return {support, {}};
+    std::string known;
+    for (const auto& named : kSupportNames) known += (known.empty() ? "" : ", ") + std::string(named.name);
+    return {support, unknown + " not understood (known: " + known + "); using " + supportWords(support)};
 }
 
-std::optional<WORD> parseMid(std::string_view text) {
-    const auto number = parseNumber(text);
-    if (!number || *number > 0xFFFF) return std::nullopt;
-    return WORD(*number);
+SettingReading<WORD> readMid(const char* raw) {
+    if (!raw || !*raw) return {MM_MICROSOFT, {}};
+    const auto number = parseNumber(raw);
+    if (number && *number <= 0xFFFF) return {WORD(*number), {}};
+    return {MM_MICROSOFT, quoted(raw) + " is not a number from 0 to 65535; using " + std::to_string(MM_MICROSOFT)};
 }
+
+}  // namespace
 
 WAVEOUTCAPSW makeCaps(WORD mid, DWORD support, std::u16string_view productName) {
     WAVEOUTCAPSW caps{};
@@ -101,16 +129,13 @@ WAVEOUTCAPSW makeCaps(WORD mid, DWORD support, std::u16string_view productName) 
 }
 
 WAVEOUTCAPSW configuredCaps() {
-    const char* capsText = std::getenv("TARVELO_WAVE_CAPS");
-    const char* midText = std::getenv("TARVELO_WAVE_MID");
-    const DWORD support = capsText ? parseSupport(capsText).value_or(kAllSupport) : kAllSupport;
-    const WORD mid = midText ? parseMid(midText).value_or(MM_MICROSOFT) : MM_MICROSOFT;
-    const char* audio = std::getenv("TARVELO_AUDIO");
-    const std::string_view chosen = audio ? audio : "";
+    static EnvironmentSetting<DWORD> support("TARVELO_WAVE_CAPS", readSupport);
+    static EnvironmentSetting<WORD> mid("TARVELO_WAVE_MID", readMid);
+    const std::span<const std::string_view> outputs = configuredOutputs();
     std::u16string_view name = u"Tarvelo output (pulse, alsa)";
     for (const auto& [backend, product] : kProductNames)
-        if (chosen == backend) name = product;
-    return makeCaps(mid, support, name);
+        if (outputs.size() == 1 && outputs.front() == backend) name = product;
+    return makeCaps(mid.get(), support.get(), name);
 }
 
 }  // namespace tarvelo::waveout

@@ -3,7 +3,6 @@
 
 #include "platform/waveout/waveout.h"
 
-#include <optional>
 #include <string_view>
 
 namespace tarvelo::waveout {
@@ -12,13 +11,13 @@ namespace tarvelo::waveout {
 // says otherwise.
 inline constexpr DWORD kAllSupport = WAVECAPS_PITCH | WAVECAPS_PLAYBACKRATE | WAVECAPS_VOLUME;
 
-// "pitch,rate,volume" in any order and case, "none", or a number (decimal or 0x hex) taken
-// as the whole support word. Nothing usable: std::nullopt.
-std::optional<DWORD> parseSupport(std::string_view text);
-// A number from 0 to 0xFFFF, decimal or 0x hex.
-std::optional<WORD> parseMid(std::string_view text);
-
-// The record for the configured output, from the environment.
+// The record for the configured output, from the environment:
+// - TARVELO_WAVE_CAPS: "pitch,rate,volume" in any order and case, "none", or a number (decimal
+//   or 0x hex) taken as the whole support word. Words not understood are left out and named on
+//   stderr; with no word understood the device keeps all three controls.
+// - TARVELO_WAVE_MID: a number from 0 to 0xFFFF, decimal or 0x hex; anything else is named on
+//   stderr and the maker is MM_MICROSOFT.
+// Unset or empty, each means its default.
 WAVEOUTCAPSW configuredCaps();
 // The record of a device with these values.
 WAVEOUTCAPSW makeCaps(WORD mid, DWORD support, std::u16string_view productName);

@@ -178,7 +178,10 @@ MMRESULT waveOutGetDevCapsW(UINT_PTR uDeviceID, WAVEOUTCAPSW* pwoc, UINT cbwoc) 
 MMRESULT waveOutGetErrorTextW(MMRESULT mmrError, WCHAR* pszText, UINT cchText) {
     if (detail::testDeviceInstalled())
         if (const auto scripted = detail::interceptTestCall(Call::ErrorText)) return *scripted;
-    const char16_t* text = tarvelo::waveout::errorText(mmrError);
+    // A failed open's sentence names what was tried, so the user sees why there is no sound.
+    const std::u16string failedOpen =
+        mmrError == MMSYSERR_NODRIVER ? tarvelo::waveout::utf16FromUtf8(tarvelo::waveout::lastOpenError()) : u"";
+    const char16_t* text = failedOpen.empty() ? tarvelo::waveout::errorText(mmrError) : failedOpen.c_str();
     if (!text) return MMSYSERR_BADERRNUM;
     if (!pszText || cchText == 0) return MMSYSERR_INVALPARAM;
     const std::u16string_view view(text);

@@ -142,8 +142,8 @@ MMRESULT waveOutGetVolume(HWAVEOUT hwo, DWORD* pdwVolume);
 namespace tarvelo::waveout {
 
 // Why the last waveOutOpen failed to find a sound output, naming every backend it tried
-// (e.g. "no sound output could be opened: pulse: Connection refused; alsa: ..."); empty after
-// an open that found one.
+// (e.g. "No sound output could be opened: pulse: Connection refused; alsa: ..."); empty after
+// an open that found one. It is also the error text of MMSYSERR_NODRIVER while it is set.
 std::string lastOpenError();
 
 }  // namespace tarvelo::waveout

@@ -1,5 +1,5 @@
 // The framework's services beneath the panes and dialogs: the About box, data exchange,
-// window timers and printing without a printer.
+// window timers, printing without a printer, and the end a signal asks for.
 
 #include "tests/support/app_fixture.h"
 
@@ -19,6 +19,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
 
 using tarvelo::sys::SettingsStore;
 
@@ -49,6 +51,46 @@ TEST_F(FrameworkServicesTest, AboutShowsTheBoxOfDialog100AndOkClosesIt)
     EXPECT_TRUE(texts.contains(QStringLiteral("Tarvelo Version 1.0")));
     EXPECT_TRUE(hadIcon);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Sends another SIGTERM when the main window gets its first close: a request to end that
+// comes while the close of the first one runs.
+class SignalAgainOnClose : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && ++closes == 1)
+            raise(SIGTERM);
+        return false;
+    }
+};
+
+// A request to end that comes while a modal dialog waits: the dialog is dismissed and the main
+// window closes, as a user would do it; one more while that runs changes nothing.
+TEST_F(FrameworkServicesTest, AnEndRequestDismissesTheModalDialogAndClosesTheMainWindow)
+{
+    ASSERT_TRUE(Start());
+    SignalAgainOnClose again;
+    Frame()->installEventFilter(&again);
+    bool dismissed = true;
+    QTimer::singleShot(0, [] { raise(SIGTERM); });
+    QTimer::singleShot(10000, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            dismissed = false;
+            box->close();
+        }
+    });
+    Frame()->RouteCommand(ID_APP_ABOUT);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(Frame()->isVisible());
+    ASSERT_EQ(again.closes, 1);
+    QCoreApplication::processEvents();  // the second request is taken
+    EXPECT_EQ(again.closes, 1);
+    EXPECT_FALSE(Frame()->isVisible());
 }
 
 TEST_F(FrameworkServicesTest, PreviewPagesAreWrittenAtExitOnlyWhenNotZero)

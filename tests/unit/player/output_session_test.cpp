@@ -4,6 +4,7 @@
 #include "tests/support/player_fixture.h"
 
 #include "player/tarvelo_doc.h"
+#include "tests/support/scoped_env.h"
 
 #include <chrono>
 #include <cstring>
@@ -277,6 +278,24 @@ TEST(ReportWaveErrorChain, NoErrorShowsNothing)
     EXPECT_EQ(doc.ReportWaveError(MMSYSERR_NOERROR), 0);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(device.count(Call::ErrorText), 0);
+}
+
+// The message a user gets when no sound output opens names each output tried and why.
+TEST(StartSessionWithoutSound, TheMessageNamesTheOutputTriedAndWhy)
+{
+    const ScopedEnv audio("TARVELO_AUDIO", "pulse");
+    const ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/tarvelo-test/native");
+    MessageBoxRecorder boxes;
+    CTarveloDoc doc;
+    const QString path = writeDriveFile(QStringLiteral("nosound.wav"), buildWav({.dataBytes = kTwoSeconds}));
+    ASSERT_EQ(doc.LoadWaveFile(path, doc.m_waveFormat, doc.m_waveHeader, 0), 0);
+
+    EXPECT_EQ(doc.StartSession(), -1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const QString text = boxes.boxes().front().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("No sound output could be opened: pulse: "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1Char('.'))) << text.toStdString();
+    EXPECT_EQ(doc.m_hWaveOut, nullptr);
 }
 
 TEST(DocumentDestruction, ClosesAnOpenSession)

@@ -3,6 +3,7 @@
 #include "platform/system/mount_table.h"
 
 #include "temp_drives.h"
+#include "tests/support/captured_stderr.h"
 
 #include <sys/vfs.h>
 
@@ -54,7 +55,70 @@ TEST(DriveMap, DefaultIsDriveCAtTheRootAndTheVariableReplacesIt)
     }
     {
         ScopedDrives nothingUsable("c=relative");
-        EXPECT_TRUE(mappedDrives().isEmpty());
+        EXPECT_EQ(describe(mappedDrives()), QStringLiteral("c=/"));
+    }
+}
+
+TEST(DriveMap, NamesEachSkippedEntryAndWhy)
+{
+    struct Case {
+        const char* entry;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"e", "\"e\" skipped: it has no '='"},
+        {"1=/x", "\"1=/x\" skipped: it does not name one drive letter a to z"},
+        {"cd=/x", "\"cd=/x\" skipped: it does not name one drive letter a to z"},
+        {"=/x", "\"=/x\" skipped: it does not name one drive letter a to z"},
+        {"f=", "\"f=\" skipped: it names no directory"},
+        {"c=relative", "\"c=relative\" skipped: it does not name an absolute directory"},
+        {" c=music ", "\"c=music\" skipped: it does not name an absolute directory"},
+    };
+    for (const Case& c : cases) {
+        QStringList problems;
+        const QList<Drive> drives = parseDriveMap(QStringLiteral("g=/ok;") + QString::fromUtf8(c.entry) + ";;", &problems);
+        EXPECT_EQ(describe(drives), QStringLiteral("g=/ok")) << c.entry;
+        EXPECT_EQ(problems, QStringList{QString::fromUtf8(c.problem)}) << c.entry;
+    }
+}
+
+// What the player is given and cannot use is said on its real stderr, once for each text.
+TEST(DriveMap, SaysOnStderrOnceWhatItCannotUseAndWhatItUses)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tmp = dir.path();
+    struct Case {
+        const char* text;  // "@" stands for the temporary directory
+        const char* used;
+        const char* stderrText;
+    };
+    const Case cases[] = {
+        {"c=relative", "c=/",
+         "tarvelo: TARVELO_DRIVES: \"c=relative\" skipped: it does not name an absolute directory\n"
+         "tarvelo: TARVELO_DRIVES: \"c=relative\" has no usable entry; using c=/\n"},
+        {"e;t=@", "t=@", "tarvelo: TARVELO_DRIVES: \"e\" skipped: it has no '='\n"},
+        {"t=@;m=@/missing", "m=@/missing;t=@",
+         "tarvelo: TARVELO_DRIVES: @/missing is not a directory now; drive m: has no root until it is\n"},
+        {";", "c=/", "tarvelo: TARVELO_DRIVES: \";\" has no usable entry; using c=/\n"},
+        {"t=@", "t=@", ""},
+        {"", "c=/", ""},
+    };
+    for (const Case& c : cases) {
+        auto withDir = [&](const char* s) { return QString::fromUtf8(s).replace(QLatin1Char('@'), tmp); };
+        {
+            // The map is read again when the text changes: from a good one to the case's.
+            ScopedDrives good(("c=" + tmp).toLocal8Bit());
+            mappedDrives();
+        }
+        ScopedDrives drives(withDir(c.text).toLocal8Bit());
+        CapturedStderr first;
+        EXPECT_EQ(describe(mappedDrives()), withDir(c.used)) << c.text;
+        EXPECT_EQ(first.text(), withDir(c.stderrText).toStdString()) << c.text;
+        CapturedStderr again;
+        mappedDrives();
+        driveDirectory(QLatin1Char('t'));
+        EXPECT_EQ(again.text(), "") << c.text;
     }
 }
 

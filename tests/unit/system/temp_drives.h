@@ -8,35 +8,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "tests/support/scoped_env.h"
+
 #include <gtest/gtest.h>
-
-// An environment variable set for a scope, with the former value (or its absence) restored.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name), m_hadOld(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_hadOld)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    bool m_hadOld;
-    QByteArray m_old;
-};
 
 class ScopedDrives : public ScopedEnv {
 public:
-    explicit ScopedDrives(const QByteArray& map) : ScopedEnv("TARVELO_DRIVES", map) {}
+    explicit ScopedDrives(const QByteArray& map) : ScopedEnv("TARVELO_DRIVES", map.constData()) {}
 };
 
 // A temporary directory that is drive "t:".

@@ -3,10 +3,14 @@
 #include "platform/waveout/test_device.h"
 #include "platform/waveout/waveout.h"
 
+#include "tests/support/captured_stderr.h"
+#include "tests/support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace tarvelo::waveout {
 namespace {
@@ -58,11 +62,68 @@ TEST(Caps, EnvironmentChoosesSupportAndMaker) {
 }
 
 TEST(Caps, ProductNameNamesTheOutputAndEnds) {
-    setenv("TARVELO_AUDIO", "pulse", 1);
+    const std::pair<const char*, std::u16string_view> cases[] = {
+        {"pulse", u"Tarvelo output (pulse)"},
+        {"null", u"Tarvelo output (silent)"},
+        {nullptr, u"Tarvelo output (pulse, alsa)"},
+        {"oss", u"Tarvelo output (pulse, alsa)"},  // not a choice: the default order
+    };
+    for (const auto& [audio, name] : cases) {
+        const ScopedEnv choice("TARVELO_AUDIO", audio);
+        WAVEOUTCAPSW caps{};
+        ASSERT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
+        EXPECT_EQ(std::u16string(caps.szPname), name) << (audio ? audio : "(unset)");
+    }
+}
+
+// A value that is not understood is said once on the real stderr, with what is used instead.
+TEST(Caps, SaysOnStderrOnceWhatItCannotUseAndWhatItUses) {
+    struct Case {
+        const char* variable;
+        const char* value;
+        DWORD support;
+        WORD wMid;
+        const char* stderrText;
+    };
+    const Case cases[] = {
+        {"TARVELO_WAVE_CAPS", "rate,loud", WAVECAPS_PLAYBACKRATE, MM_MICROSOFT,
+         "tarvelo: TARVELO_WAVE_CAPS: \"loud\" not understood (known: pitch, rate, volume, none); using rate\n"},
+        {"TARVELO_WAVE_CAPS", "bogus", kAll, MM_MICROSOFT,
+         "tarvelo: TARVELO_WAVE_CAPS: \"bogus\" not understood (known: pitch, rate, volume, none); "
+         "using pitch, rate, volume\n"},
+        {"TARVELO_WAVE_CAPS", "Volume, pitsh,,loud ", WAVECAPS_VOLUME, MM_MICROSOFT,
+         "tarvelo: TARVELO_WAVE_CAPS: \"pitsh\", \"loud\" not understood (known: pitch, rate, volume, none); "
+         "using volume\n"},
+        {"TARVELO_WAVE_CAPS", "none,bogus", 0, MM_MICROSOFT,
+         "tarvelo: TARVELO_WAVE_CAPS: \"bogus\" not understood (known: pitch, rate, volume, none); using none\n"},
+        {"TARVELO_WAVE_CAPS", "volume,", WAVECAPS_VOLUME, MM_MICROSOFT, ""},
+        {"TARVELO_WAVE_CAPS", "", kAll, MM_MICROSOFT, ""},
+        {"TARVELO_WAVE_MID", "acme", kAll, MM_MICROSOFT,
+         "tarvelo: TARVELO_WAVE_MID: \"acme\" is not a number from 0 to 65535; using 1\n"},
+        {"TARVELO_WAVE_MID", "70000", kAll, MM_MICROSOFT,
+         "tarvelo: TARVELO_WAVE_MID: \"70000\" is not a number from 0 to 65535; using 1\n"},
+        {"TARVELO_WAVE_MID", "-1", kAll, MM_MICROSOFT,
+         "tarvelo: TARVELO_WAVE_MID: \"-1\" is not a number from 0 to 65535; using 1\n"},
+        {"TARVELO_WAVE_MID", "0x24", kAll, 0x24, ""},
+    };
+    const ScopedEnv noCaps("TARVELO_WAVE_CAPS", nullptr);
+    const ScopedEnv noMid("TARVELO_WAVE_MID", nullptr);
+    const ScopedEnv output("TARVELO_AUDIO", "null");
     WAVEOUTCAPSW caps{};
-    ASSERT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
-    EXPECT_EQ(std::u16string(caps.szPname), u"Tarvelo output (pulse)");
-    unsetenv("TARVELO_AUDIO");
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.variable) + "=" + c.value;
+        // Read again when the text changes: from unset to the case's value.
+        ASSERT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
+        const ScopedEnv value(c.variable, c.value);
+        CapturedStderr first;
+        ASSERT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
+        EXPECT_EQ(first.text(), c.stderrText) << label;
+        EXPECT_EQ(caps.dwSupport, c.support) << label;
+        EXPECT_EQ(caps.wMid, c.wMid) << label;
+        CapturedStderr again;
+        ASSERT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
+        EXPECT_EQ(again.text(), "") << label << ": said again";
+    }
 }
 
 TEST(Caps, WrongSizeNullRecordOrOtherDeviceAreRefused) {

@@ -1,11 +1,14 @@
 // Error texts: one sentence per code this layer returns; the lookup's own failures.
 
+#include "platform/waveout/error_text.h"
 #include "platform/waveout/waveout.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace tarvelo::waveout {
 namespace {
@@ -53,6 +56,20 @@ TEST(ErrorText, ASmallBufferGetsATruncatedTerminatedText) {
     WCHAR one[1];
     EXPECT_EQ(waveOutGetErrorTextW(WAVERR_STILLPLAYING, one, 0), MMSYSERR_INVALPARAM);
     EXPECT_EQ(waveOutGetErrorTextW(WAVERR_STILLPLAYING, nullptr, 10), MMSYSERR_INVALPARAM);
+}
+
+TEST(ErrorText, ALibrarysUtf8ReasonIsCarriedOverAndMalformedBytesReplaced) {
+    const std::pair<std::string_view, std::u16string_view> cases[] = {
+        {"Connection refused", u"Connection refused"},
+        {"Verbindung verweigert: \xC3\xA9t\xC3\xA9", u"Verbindung verweigert: \u00E9t\u00E9"},
+        {"\xE2\x82\xAC \xF0\x9F\x8E\xB5", u"\u20AC \U0001F3B5"},
+        {"a\xFF" "b", u"a\uFFFDb"},             // no lead byte
+        {"a\xC3", u"a\uFFFD"},                 // cut short
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},        // an overlong '/'
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+    };
+    for (const auto& [utf8, utf16] : cases)
+        EXPECT_EQ(utf16FromUtf8(utf8), utf16) << utf8;
 }
 
 }  // namespace
