@@ -3,7 +3,7 @@
 #include "panes/audio_controls.h"
 #include "panes/dir_tree.h"
 #include "panes/tarvelo_view.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <QScrollBar>
 

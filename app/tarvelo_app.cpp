@@ -2,13 +2,15 @@
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
+#include "app/main_icon.h"
 #include "panes/tarvelo_view.h"
-#include "platform/framework/commandline.h"
+#include "platform/framework/command_line_info.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/frame.h"
-#include "platform/framework/messagebox.h"
+#include "platform/framework/resource_set.h"
 #include "player/tarvelo_doc.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
+#include "res/resource_tables.h"
 
 namespace {
 
@@ -18,16 +20,20 @@ constexpr CommandEntry<CTarveloApp> kAppCommands[] = {
 
 }  // namespace
 
-CTarveloApp::CTarveloApp() = default;
+CTarveloApp::CTarveloApp()
+{
+    // The program's resources, bound to it before its first window as they are to a program
+    // whose resources are linked into it.
+    static constexpr IconResource kIcons[] = {{IDR_MAINFRAME, drawMainIcon}};
+    AfxSetResources(ResourceSet{res::menuTable(), res::acceleratorTable(), res::toolBarTable(), res::dialogTable(),
+                                res::stringTable(), kIcons});
+}
 
 BOOL CTarveloApp::InitInstance()
 {
     InitCommonControls();
     CWinApp::InitInstance();
-    if (!AfxOleInit()) {
-        AfxMessageBox(QStringLiteral("The system's object services could not be started."), MB_OK | MB_ICONERROR);
-        return FALSE;
-    }
+    AfxOleInit();
     AfxEnableControlContainer();
     SetRegistryKey(QStringLiteral("kovra"));
     LoadStdProfileSettings(4);

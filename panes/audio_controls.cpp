@@ -3,7 +3,7 @@
 #include "panes/tarvelo_view.h"
 #include "panes/virtual_keys.h"
 #include "player/tarvelo_doc.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

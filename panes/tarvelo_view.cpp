@@ -1,7 +1,7 @@
 #include "panes/tarvelo_view.h"
 
 #include "player/tarvelo_doc.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <QWheelEvent>
 

@@ -3,7 +3,7 @@
 
 #include "player/tarvelo_doc.h"
 
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <span>
 

@@ -27,8 +27,6 @@ constexpr CapabilityBit kAppliedSettings[] = {
     {WAVECAPS_VOLUME, &CTarveloDoc::ApplyVolume},
 };
 
-// Holds the document's scratch capability record for one operation and releases it on
-// every way out.
 // Milliseconds in `count` units at `perSecond` units a second, or -1 without a rate.
 LONG unitsToMilliseconds(DWORD count, DWORD perSecond)
 {

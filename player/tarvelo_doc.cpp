@@ -38,7 +38,5 @@ BOOL CTarveloDoc::OnNewDocument()
 void CTarveloDoc::Serialize(CArchive& ar)
 {
     // The player keeps nothing in a document file, in either direction.
-    if (ar.IsStoring()) {
-    } else {
-    }
+    (void)ar;
 }

@@ -11,7 +11,7 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/winapp.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "res/resource.h"
-#include "res/resources.h"
+#include "res/resource_ids.h"
+#include "res/resource_tables.h"
 
 namespace {
 
@@ -32,10 +32,7 @@ constexpr AcceleratorTable kTables[] = {
 
 }  // namespace
 
-const AcceleratorTable* res::findAccelerators(UINT id)
+std::span<const AcceleratorTable> res::acceleratorTable()
 {
-    for (const AcceleratorTable& table : kTables)
-        if (table.id == id)
-            return &table;
-    return nullptr;
+    return kTables;
 }

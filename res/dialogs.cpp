@@ -1,5 +1,5 @@
-#include "res/resource.h"
-#include "res/resources.h"
+#include "res/resource_ids.h"
+#include "res/resource_tables.h"
 
 namespace {
 
@@ -27,10 +27,7 @@ constexpr DialogTemplate kDialogs[] = {
 
 }  // namespace
 
-const DialogTemplate* res::findDialog(UINT id)
+std::span<const DialogTemplate> res::dialogTable()
 {
-    for (const DialogTemplate& dialog : kDialogs)
-        if (dialog.id == id)
-            return &dialog;
-    return nullptr;
+    return kDialogs;
 }

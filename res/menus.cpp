@@ -1,5 +1,5 @@
-#include "res/resource.h"
-#include "res/resources.h"
+#include "res/resource_ids.h"
+#include "res/resource_tables.h"
 
 namespace {
 
@@ -66,10 +66,7 @@ constexpr MenuResource kMenus[] = {
 
 }  // namespace
 
-const MenuResource* res::findMenu(UINT id)
+std::span<const MenuResource> res::menuTable()
 {
-    for (const MenuResource& menu : kMenus)
-        if (menu.id == id)
-            return &menu;
-    return nullptr;
+    return kMenus;
 }

@@ -1,5 +1,5 @@
-#include "res/resource.h"
-#include "res/resources.h"
+#include "res/resource_ids.h"
+#include "res/resource_tables.h"
 
 namespace {
 
@@ -51,10 +51,7 @@ constexpr StringResource kStrings[] = {
 
 }  // namespace
 
-QString res::loadString(UINT id)
+std::span<const StringResource> res::stringTable()
 {
-    for (const StringResource& entry : kStrings)
-        if (entry.id == id)
-            return QString::fromUtf8(entry.text);
-    return {};
+    return kStrings;
 }

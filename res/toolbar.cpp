@@ -1,5 +1,5 @@
-#include "res/resource.h"
-#include "res/resources.h"
+#include "res/resource_ids.h"
+#include "res/resource_tables.h"
 
 namespace {
 
@@ -22,10 +22,7 @@ constexpr ToolBarResource kToolBars[] = {
 
 }  // namespace
 
-const ToolBarResource* res::findToolBar(UINT id)
+std::span<const ToolBarResource> res::toolBarTable()
 {
-    for (const ToolBarResource& bar : kToolBars)
-        if (bar.id == id)
-            return &bar;
-    return nullptr;
+    return kToolBars;
 }

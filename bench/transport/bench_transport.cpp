@@ -10,7 +10,7 @@
 #include "bench/waveout/bench_support.h"
 #include "platform/framework/filedialog.h"
 #include "platform/framework/messagebox.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 #include "tests/audio/waveout/sink_recorder.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "platform/framework/afxres.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/menu.h"
-#include "res/resources.h"
+#include "platform/framework/resource_set.h"
 
 #include <QAction>
 #include <QDir>

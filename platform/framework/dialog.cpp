@@ -2,7 +2,7 @@
 
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/messagebox.h"
-#include "res/resources.h"
+#include "platform/framework/resource_set.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -1,6 +1,6 @@
 #include "platform/framework/dialog_template.h"
 
-#include "res/resources.h"
+#include "platform/framework/resource_set.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "platform/framework/messagebox.h"
 #include "platform/framework/winapp.h"
 #include "platform/system/paths.h"
-#include "res/resources.h"
+#include "platform/framework/resource_set.h"
 
 CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, DocumentFactory document, FrameFactory frame,
                                        ViewFactory view)

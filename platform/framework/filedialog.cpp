@@ -3,7 +3,7 @@
 #include "platform/framework/afxres.h"
 #include "platform/framework/messagebox.h"
 #include "platform/system/paths.h"
-#include "res/resources.h"
+#include "platform/framework/resource_set.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

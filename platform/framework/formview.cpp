@@ -4,7 +4,7 @@
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/winapp.h"
-#include "res/resources.h"
+#include "platform/framework/resource_set.h"
 
 
 CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId), m_form(new QWidget)

@@ -4,7 +4,7 @@
 #include "platform/framework/controlbars.h"
 #include "platform/framework/document.h"
 #include "platform/framework/winapp.h"
-#include "res/resources.h"
+#include "platform/framework/resource_set.h"
 
 #include <QAction>
 #include <QApplication>

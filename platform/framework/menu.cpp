@@ -1,7 +1,7 @@
 #include "platform/framework/menu.h"
 
 #include "platform/framework/frame.h"
-#include "res/resources.h"
+#include "platform/framework/resource_set.h"
 
 #include <QAction>
 #include <QCursor>

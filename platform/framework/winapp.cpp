@@ -1,7 +1,7 @@
 #include "platform/framework/winapp.h"
 
 #include "platform/framework/afxres.h"
-#include "platform/framework/commandline.h"
+#include "platform/framework/command_line_info.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/filedialog.h"
 #include "platform/framework/frame.h"
@@ -11,7 +11,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/termination_signals.h"
-#include "res/resources.h"
+#include "platform/framework/resource_set.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +28,7 @@ namespace {
 CWinApp* g_app = nullptr;
 }
 
-CWinApp::CWinApp(const QString& appName)
-    : m_pszAppName(appName.isEmpty() ? res::loadString(AFX_IDS_APP_TITLE) : appName)
+CWinApp::CWinApp(const QString& appName) : m_pszAppName(appName)
 {
     g_app = this;
 }
@@ -69,6 +68,10 @@ BOOL CWinApp::WriteProfileInt(const QString& section, const QString& entry, int 
 
 BOOL CWinApp::InitInstance()
 {
+    // Read here rather than at construction: the application's resources are handed over by
+    // its own constructor, which runs after this class's.
+    if (m_pszAppName.isEmpty())
+        m_pszAppName = res::loadString(AFX_IDS_APP_TITLE);
     m_endRequests = std::make_unique<tarvelo::sys::TerminationSignals>([this](int) { OnEndRequest(); });
     return TRUE;
 }

@@ -20,7 +20,7 @@ class TerminationSignals;
 
 class CWinApp : public CCmdTarget {
 public:
-    // Without a name the application takes its title from string 57344.
+    // Without a name the application takes its title from string 57344 when it starts.
     explicit CWinApp(const QString& appName = {});
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
@@ -87,7 +87,7 @@ CWinApp* AfxGetApp();
 
 // Start-up services of the platform the system was written for. Qt's widgets need no common
 // controls set up, and nothing here embeds OLE objects, so each of these has nothing to do
-// on Linux and AfxOleInit always succeeds.
+// on Linux, and none can fail.
 inline void InitCommonControls() {}
-inline BOOL AfxOleInit() { return TRUE; }
+inline void AfxOleInit() {}
 inline void AfxEnableControlContainer() {}

@@ -1,6 +1,6 @@
 #include "platform/system/shell_start.h"
 
-#include "platform/system/command_line.h"
+#include "platform/system/parameter_split.h"
 #include "platform/system/paths.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "tests/support/app_fixture.h"
 
 #include "player/tarvelo_doc.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 #include "tests/audio/waveout/sink_recorder.h"
 
 #include <QTest>

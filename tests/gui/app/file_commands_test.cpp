@@ -3,11 +3,11 @@
 
 #include "tests/support/app_fixture.h"
 
-#include "platform/framework/commandline.h"
+#include "platform/framework/command_line_info.h"
 #include "platform/framework/recentfiles.h"
 #include "platform/system/settings_store.h"
 #include "player/tarvelo_doc.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 #include "tests/support/player_fixture.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/scrollview.h"
 #include "platform/system/settings_store.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <QApplication>
 #include <QDir>

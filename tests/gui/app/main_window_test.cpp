@@ -7,7 +7,7 @@
 #include "panes/tarvelo_view.h"
 #include "platform/framework/doctemplate.h"
 #include "player/tarvelo_doc.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <QAction>
 #include <QApplication>

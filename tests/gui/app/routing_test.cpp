@@ -3,9 +3,11 @@
 
 #include "tests/support/app_fixture.h"
 
+#include "platform/framework/afxres.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame.h"
+#include "platform/framework/resource_set.h"
 #include "platform/framework/scrollview.h"
 
 #include <QApplication>
@@ -105,6 +107,9 @@ public:
 
 TEST(DocTemplateTest, NewAndOpenKeepTheDocumentAndFrameAndUpdateTheViewsAgain)
 {
+    // The framework's own title for a new document comes from the resources it is given.
+    static constexpr StringResource kStrings[] = {{AFX_IDS_UNTITLED, "Untitled"}};
+    AfxSetResources(ResourceSet{.strings = kStrings});
     int documentsMade = 0;
     CountingView* view = nullptr;
     CSingleDocTemplate docTemplate(

@@ -10,7 +10,7 @@
 #include "platform/framework/menu.h"
 #include "platform/waveout/test_device.h"
 #include "player/tarvelo_doc.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "tests/gui/panes/panes_fixture.h"
 
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "tests/support/player_fixture.h"
 
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <QAbstractButton>
 

@@ -4,7 +4,7 @@
 #include "tests/gui/panes/panes_fixture.h"
 
 #include "panes/dir_tree.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 
 #include <QAbstractButton>
 #include <QApplication>

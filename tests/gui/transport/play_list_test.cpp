@@ -7,7 +7,7 @@
 #include "panes/tarvelo_view.h"
 #include "player/random_source.h"
 #include "player/tarvelo_doc.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 #include "tests/support/pinned_seconds.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "player/tarvelo_doc.h"
 #include "platform/framework/menu.h"
 #include "platform/system/paths.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 #include "tests/support/player_fixture.h"
 
 #include <QAbstractButton>

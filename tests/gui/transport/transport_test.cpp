@@ -9,7 +9,7 @@
 #include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
 #include "platform/framework/menu.h"
-#include "res/resource.h"
+#include "res/resource_ids.h"
 #include "tests/support/player_fixture.h"
 
 #include <QApplication>

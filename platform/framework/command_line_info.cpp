@@ -1,4 +1,4 @@
-#include "platform/framework/commandline.h"
+#include "platform/framework/command_line_info.h"
 
 namespace {
 

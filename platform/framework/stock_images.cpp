@@ -1,13 +1,11 @@
-// The images of our own: the main icon and the toolbar's pictures for a desktop whose icon
-// theme lacks them. Drawn in code so they scale and need no files beside the program.
+// The framework's own pictures of the standard commands, for a desktop whose icon theme lacks
+// them. Drawn in code so they scale and need no files beside the program.
 
-#include "res/resource.h"
-#include "res/resources.h"
+#include "platform/framework/afxres.h"
+#include "platform/framework/resource_set.h"
 
 #include <QPainter>
 #include <QPainterPath>
-
-#include <functional>
 
 namespace {
 
@@ -105,43 +103,7 @@ constexpr ButtonImage kButtonImages[] = {
     {ID_FILE_PRINT, drawPrint}, {ID_APP_ABOUT, drawAbout},
 };
 
-// A loudspeaker with two sound waves: the player.
-QPixmap drawMainIcon(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    p.setPen(QPen(kInk, 1.5));
-    p.setBrush(kAccent);
-    QPainterPath speaker;
-    speaker.moveTo(4, 12);
-    speaker.lineTo(10, 12);
-    speaker.lineTo(17, 5);
-    speaker.lineTo(17, 27);
-    speaker.lineTo(10, 20);
-    speaker.lineTo(4, 20);
-    speaker.closeSubpath();
-    p.drawPath(speaker);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kAccent, 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(14, 10, 8, 12), -60 * 16, 120 * 16);
-    p.drawArc(QRectF(14, 5, 14, 22), -60 * 16, 120 * 16);
-    return pixmap;
-}
-
 }  // namespace
-
-QIcon res::loadIcon(UINT id)
-{
-    if (id != IDR_MAINFRAME)
-        return {};
-    QIcon icon;
-    for (int size : {16, 20, 32, 48, 64})
-        icon.addPixmap(drawMainIcon(size));
-    return icon;
-}
 
 QPixmap res::toolBarImage(UINT command, int width, int height)
 {

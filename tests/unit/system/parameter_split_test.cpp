@@ -1,4 +1,4 @@
-#include "platform/system/command_line.h"
+#include "platform/system/parameter_split.h"
 
 #include <gtest/gtest.h>
 

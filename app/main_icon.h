@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's icon (resource 128) at the sizes a desktop asks for.
+QIcon drawMainIcon();

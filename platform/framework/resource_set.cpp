@@ -1,0 +1,53 @@
+#include "platform/framework/resource_set.h"
+
+namespace {
+
+ResourceSet g_resources;
+
+template <typename Resource>
+const Resource* findById(std::span<const Resource> table, UINT id)
+{
+    for (const Resource& resource : table)
+        if (resource.id == id)
+            return &resource;
+    return nullptr;
+}
+
+}  // namespace
+
+void AfxSetResources(const ResourceSet& resources)
+{
+    g_resources = resources;
+}
+
+const MenuResource* res::findMenu(UINT id)
+{
+    return findById(g_resources.menus, id);
+}
+
+const AcceleratorTable* res::findAccelerators(UINT id)
+{
+    return findById(g_resources.accelerators, id);
+}
+
+const ToolBarResource* res::findToolBar(UINT id)
+{
+    return findById(g_resources.toolBars, id);
+}
+
+const DialogTemplate* res::findDialog(UINT id)
+{
+    return findById(g_resources.dialogs, id);
+}
+
+QString res::loadString(UINT id)
+{
+    const StringResource* entry = findById(g_resources.strings, id);
+    return entry ? QString::fromUtf8(entry->text) : QString();
+}
+
+QIcon res::loadIcon(UINT id)
+{
+    const IconResource* icon = findById(g_resources.icons, id);
+    return icon ? icon->draw() : QIcon();
+}
