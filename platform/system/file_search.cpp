@@ -78,18 +78,23 @@ std::optional<QList<FileEntry>> findFiles(const QString& systemPattern)
         if (!matchesNamePattern(namePattern, name))
             continue;
 
-        struct stat st {};
-        const int fd = ::dirfd(dir.get());
-        // A dangling symbolic link is still an entry; it shows as the link itself.
-        if (::fstatat(fd, d->d_name, &st, 0) != 0 && ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;  // gone since it was read
+        // Most file systems say in the entry itself what it is; only a link (which lists as
+        // what it leads to) and a file system that does not say need a look of their own.
+        bool isDirectory = d->d_type == DT_DIR;
+        if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            const int fd = ::dirfd(dir.get());
+            // A dangling symbolic link is still an entry; it shows as the link itself.
+            if (::fstatat(fd, d->d_name, &st, 0) != 0 && ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;  // gone since it was read
+            isDirectory = S_ISDIR(st.st_mode);
+        }
 
         FileEntry entry;
         entry.name = name;
         entry.path = directory + QLatin1Char('\\') + name;
-        entry.isDirectory = S_ISDIR(st.st_mode);
+        entry.isDirectory = isDirectory;
         entry.isHidden = name.startsWith(QLatin1Char('.'));
-        entry.size = entry.isDirectory ? 0 : std::uint64_t(st.st_size);
         entries.append(std::move(entry));
     }
     sortByName(entries);

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <cstdint>
 #include <optional>
 
 namespace tarvelo::sys {
@@ -16,7 +15,6 @@ struct FileEntry {
     bool isDirectory = false;
     bool isDots = false;    // "." or ".."
     bool isHidden = false;  // the name starts with '.' (never for the dots)
-    std::uint64_t size = 0;  // 0 for directories
 };
 
 // The entries of the pattern's directory whose names match its last component ('*' and '?';

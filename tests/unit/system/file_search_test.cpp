@@ -68,32 +68,36 @@ TEST_F(FileSearchTest, ListsMatchesInCaseInsensitiveOrdinalOrder)
     EXPECT_EQ(names(QStringLiteral("t:\\Sub\\*.wav")), QStringList());
 }
 
-TEST_F(FileSearchTest, EntriesCarryPathKindAndSize)
+TEST_F(FileSearchTest, EntriesCarryPathAndKind)
 {
     makeDir(QStringLiteral("Music"));
     writeFile(QStringLiteral("Music/song.wav"), QByteArray(1234, 'x'));
     writeFile(QStringLiteral("Music/.secret"), "");
     writeFile(QStringLiteral("Music/back\\slash.wav"), "12");
     makeDir(QStringLiteral("Music/Album"));
+    // A link lists as what it leads to; a dangling one as a file.
+    ASSERT_TRUE(QFile::link(native(QStringLiteral("Music/Album")), native(QStringLiteral("Music/linked"))));
+    ASSERT_TRUE(QFile::link(native(QStringLiteral("Music/gone")), native(QStringLiteral("Music/nowhere.wav"))));
 
     const std::optional<QList<FileEntry>> entries = findFiles(QStringLiteral("t:\\Music\\*"));
     ASSERT_TRUE(entries.has_value());
-    ASSERT_EQ(entries->size(), 6);
     struct Expected {
         const char* name;
         bool isDirectory;
         bool isDots;
         bool isHidden;
-        std::uint64_t size;
     };
     const Expected expected[] = {
-        {".", true, true, false, 0},
-        {"..", true, true, false, 0},
-        {".secret", false, false, true, 0},
-        {"Album", true, false, false, 0},
-        {"back\xEF\xBC\xBCslash.wav", false, false, false, 2},
-        {"song.wav", false, false, false, 1234},
+        {".", true, true, false},
+        {"..", true, true, false},
+        {".secret", false, false, true},
+        {"Album", true, false, false},
+        {"back\xEF\xBC\xBCslash.wav", false, false, false},
+        {"linked", true, false, false},
+        {"nowhere.wav", false, false, false},
+        {"song.wav", false, false, false},
     };
+    ASSERT_EQ(entries->size(), qsizetype(std::size(expected)));
     for (qsizetype i = 0; i < entries->size(); ++i) {
         const FileEntry& e = entries->at(i);
         const Expected& x = expected[i];
@@ -102,7 +106,6 @@ TEST_F(FileSearchTest, EntriesCarryPathKindAndSize)
         EXPECT_EQ(e.isDirectory, x.isDirectory) << x.name;
         EXPECT_EQ(e.isDots, x.isDots) << x.name;
         EXPECT_EQ(e.isHidden, x.isHidden) << x.name;
-        EXPECT_EQ(e.size, x.size) << x.name;
     }
 }
 
