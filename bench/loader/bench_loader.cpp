@@ -37,8 +37,12 @@ struct Options {
     bool smoke = false;
 };
 
-struct Sample {
+struct Measured {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time over the same span, all threads included
+};
+
+struct Sample : Measured {
     long peakKiB = 0;
     bool ok = false;
 };
@@ -82,7 +86,7 @@ bool writeWav(const std::string& path, std::size_t dataBytes)
 }
 
 // Runs `body` in a child; the child writes its seconds to a pipe and exits 0 on success.
-Sample inChild(const std::function<bool(double&)>& body)
+Sample inChild(const std::function<bool(Measured&)>& body)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -90,14 +94,16 @@ Sample inChild(const std::function<bool(double&)>& body)
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        double seconds = 0;
-        const bool ok = body(seconds);
-        (void)!write(fds[1], &seconds, sizeof seconds);
+        Measured measured;
+        const bool ok = body(measured);
+        (void)!write(fds[1], &measured, sizeof measured);
         _exit(ok ? 0 : 1);
     }
     close(fds[1]);
     Sample sample;
-    const bool got = read(fds[0], &sample.seconds, sizeof sample.seconds) == sizeof sample.seconds;
+    Measured measured;
+    const bool got = read(fds[0], &measured, sizeof measured) == sizeof measured;
+    static_cast<Measured&>(sample) = measured;
     close(fds[0]);
     int status = 0;
     rusage usage{};
@@ -107,18 +113,37 @@ Sample inChild(const std::function<bool(double&)>& body)
     return sample;
 }
 
-double secondsSince(Clock::time_point start)
+// User and system time of this process, its threads and its waited-for children.
+double cpuSeconds()
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        total += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
 }
 
-bool catToNull(const std::string& path, double& seconds)
+// Wall and CPU time from its construction to stop().
+struct Stopwatch {
+    Clock::time_point wall = Clock::now();
+    double cpu = cpuSeconds();
+    void stop(Measured& out) const
+    {
+        out.seconds = std::chrono::duration<double>(Clock::now() - wall).count();
+        out.cpuSeconds = cpuSeconds() - cpu;
+    }
+};
+
+bool catToNull(const std::string& path, Measured& seconds)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     char* argv[] = {const_cast<char*>("cat"), const_cast<char*>(path.c_str()), nullptr};
-    const auto start = Clock::now();
+    const Stopwatch watch;
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -126,17 +151,26 @@ bool catToNull(const std::string& path, double& seconds)
         return false;
     int status = 0;
     waitpid(pid, &status, 0);
-    seconds = secondsSince(start);
+    watch.stop(seconds);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool warmMemcpy(std::size_t bytes, double& seconds)
+// One copy of the data: into memory touched before the timer starts (`warm`), or, as the
+// loader's buffer is, into memory the process has never touched, inside the timer.
+bool copyOnce(std::size_t bytes, bool warm, Measured& seconds)
 {
-    std::vector<char> from(bytes, 1), to(bytes, 2);
-    const auto start = Clock::now();
-    std::memcpy(to.data(), from.data(), bytes);
-    seconds = secondsSince(start);
-    return to[bytes / 2] == 1;
+    std::vector<char> from(bytes, 1);
+    char* to = static_cast<char*>(mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (to == MAP_FAILED)
+        return false;
+    if (warm)
+        std::memset(to, 2, bytes);
+    const Stopwatch watch;
+    std::memcpy(to, from.data(), bytes);
+    watch.stop(seconds);
+    const bool ok = to[bytes / 2] == 1;
+    munmap(to, bytes);
+    return ok;
 }
 
 // On a virtual machine whose host takes back the guest's idle free memory (free page
@@ -153,7 +187,7 @@ void recycleMemory(std::size_t bytes)
     munmap(block, bytes);
 }
 
-bool load(const QString& systemPath, std::size_t dataBytes, bool recycled, double& seconds)
+bool load(const QString& systemPath, std::size_t dataBytes, bool recycled, Measured& seconds)
 {
     if (recycled)
         recycleMemory(dataBytes + (std::size_t(64) << 20));
@@ -164,9 +198,9 @@ bool load(const QString& systemPath, std::size_t dataBytes, bool recycled, doubl
         return IDOK;
     });
     CTarveloDoc doc;
-    const auto start = Clock::now();
+    const Stopwatch watch;
     const int result = doc.LoadWaveFile(systemPath, doc.m_waveFormat, doc.m_waveHeader, 0);
-    seconds = secondsSince(start);
+    watch.stop(seconds);
     const WAVEHDR& header = doc.m_waveHeader;
     if (result != 0 || boxShown || header.dwBufferLength != dataBytes)
         return false;
@@ -222,22 +256,29 @@ int main(int argc, char** argv)
     setenv("TARVELO_DRIVES", ("c=" + options.dir).c_str(), 1);
     const QString systemPath = QStringLiteral("c:\\") + QString::fromStdString(name);
 
-    double warm = 0;
+    Measured warm;
     catToNull(nativePath, warm);  // into the page cache
 
-    std::vector<double> cat, copy, loads, recycledLoads;
+    std::vector<double> cat, copy, freshCopy, loads, recycledLoads, loadCpu, recycledCpu, catCpu, copyCpu, freshCpu;
     long peakKiB = 0;
     bool ok = true;
     for (int run = 0; run < options.runs && ok; ++run) {
-        const Sample c = inChild([&](double& s) { return catToNull(nativePath, s); });
-        const Sample m = inChild([&](double& s) { return warmMemcpy(dataBytes, s); });
-        const Sample l = inChild([&](double& s) { return load(systemPath, dataBytes, false, s); });
-        const Sample r = inChild([&](double& s) { return load(systemPath, dataBytes, true, s); });
-        ok = c.ok && m.ok && l.ok && r.ok;
+        const Sample c = inChild([&](Measured& s) { return catToNull(nativePath, s); });
+        const Sample m = inChild([&](Measured& s) { return copyOnce(dataBytes, true, s); });
+        const Sample f = inChild([&](Measured& s) { return copyOnce(dataBytes, false, s); });
+        const Sample l = inChild([&](Measured& s) { return load(systemPath, dataBytes, false, s); });
+        const Sample r = inChild([&](Measured& s) { return load(systemPath, dataBytes, true, s); });
+        ok = c.ok && m.ok && f.ok && l.ok && r.ok;
         cat.push_back(c.seconds);
         copy.push_back(m.seconds);
+        freshCopy.push_back(f.seconds);
         loads.push_back(l.seconds);
         recycledLoads.push_back(r.seconds);
+        catCpu.push_back(c.cpuSeconds);
+        copyCpu.push_back(m.cpuSeconds);
+        freshCpu.push_back(f.cpuSeconds);
+        loadCpu.push_back(l.cpuSeconds);
+        recycledCpu.push_back(r.cpuSeconds);
         peakKiB = std::max(peakKiB, l.peakKiB);
     }
     std::remove(nativePath.c_str());
@@ -246,19 +287,28 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const double anchor = median(cat) + median(copy);
+    // Each loader line against the anchor in the same memory state: the loader fills memory
+    // it has never touched, as the fresh copy does; the recycled load fills memory the host
+    // backs, as the warm copy does.
+    const double freshAnchor = median(cat) + median(freshCopy);
+    const double warmAnchor = median(cat) + median(copy);
     const double dataKiB = double(dataBytes) / 1024;
-    std::printf("data      %zu MiB in the page cache (%s), median of %d\n", options.dataMiB, options.dir.c_str(),
-                options.runs);
-    std::printf("anchor    %.3f s  (cat %.3f s + memcpy %.3f s)\n", anchor, median(cat), median(copy));
-    const auto report = [anchor](const char* label, const std::vector<double>& runs) {
-        std::printf("%-9s %.3f s  %.2fx the anchor (aim <= 1.3x); runs:", label, median(runs), median(runs) / anchor);
+    std::printf("data      %zu MiB in the page cache (%s), median of %d; the loader reads with up to 4 threads\n",
+                options.dataMiB, options.dir.c_str(), options.runs);
+    std::printf("anchor    fresh %.3f s wall, %.3f s CPU (cat %.3f s + copy into untouched memory %.3f s)\n",
+                freshAnchor, median(catCpu) + median(freshCpu), median(cat), median(freshCopy));
+    std::printf("anchor    warm  %.3f s wall, %.3f s CPU (cat %.3f s + copy into touched memory %.3f s)\n", warmAnchor,
+                median(catCpu) + median(copyCpu), median(cat), median(copy));
+    const auto report = [](const char* label, const std::vector<double>& runs, const std::vector<double>& cpu,
+                           double anchor, const char* against) {
+        std::printf("%-9s %.3f s wall, %.3f s CPU  %.2fx the %s anchor (aim <= 1.3x); runs:", label, median(runs),
+                    median(cpu), median(runs) / anchor, against);
         for (double s : runs)
             std::printf(" %.3f", s);
         std::printf("\n");
     };
-    report("loader", loads);
-    report("recycled", recycledLoads);
+    report("loader", loads, loadCpu, freshAnchor, "fresh");
+    report("recycled", recycledLoads, recycledCpu, warmAnchor, "warm");
     std::printf("peak      %.1f MiB resident  %.3fx the data (aim <= 1.1x)\n", peakKiB / 1024.0, peakKiB / dataKiB);
     return 0;
 }
