@@ -1,13 +1,13 @@
-// The interface functions: handle bookkeeping, argument checks and the test device's hooks
-// around the sessions, which do the work.
+// The interface functions: handle bookkeeping and argument checks around the sessions, which do
+// the work, and the device seam's look at each call while one is installed.
 
 #include "platform/waveout/waveout.h"
 
 #include "platform/waveout/device_caps.h"
+#include "platform/waveout/device_seam.h"
 #include "platform/waveout/error_text.h"
 #include "platform/waveout/pcm_format.h"
 #include "platform/waveout/session.h"
-#include "platform/waveout/test_device_hooks.h"
 
 #include <algorithm>
 #include <map>
@@ -16,8 +16,10 @@
 #include <vector>
 
 using tarvelo::waveout::Call;
+using tarvelo::waveout::DeviceSeam;
+using tarvelo::waveout::FrameSource;
 using tarvelo::waveout::Session;
-namespace detail = tarvelo::waveout::detail;
+using tarvelo::waveout::StreamFormat;
 
 namespace {
 
@@ -26,13 +28,33 @@ constexpr DWORD CALLBACK_TYPEMASK = 0x00070000;
 
 struct OpenSession {
     std::shared_ptr<Session> session;
-    bool onTestDevice;
+    bool throughSeam;
 };
 
 std::mutex g_mutex;
 std::map<HWAVEOUT, OpenSession> g_sessions;
 std::string g_lastOpenError;
 std::uintptr_t g_nextHandle = 1;
+
+std::mutex g_seamMutex;
+DeviceSeam* g_seam = nullptr;
+
+// The installed seam, held for the length of one interface call, so that uninstalling it waits
+// until the call is done with it.
+class SeamInUse {
+public:
+    SeamInUse() : m_lock(g_seamMutex), m_seam(g_seam) {
+        if (!m_seam) m_lock.unlock();  // the configured output may take its time: hold nothing
+    }
+    explicit operator bool() const { return m_seam != nullptr; }
+    DeviceSeam* operator->() const { return m_seam; }
+    DeviceSeam* get() const { return m_seam; }
+    std::optional<MMRESULT> observe(Call call) const { return m_seam ? m_seam->observe(call) : std::nullopt; }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+    DeviceSeam* m_seam;
+};
 
 // A handle is a number, never a pointer the caller could get wrong into our memory.
 OpenSession find(HWAVEOUT handle) {
@@ -41,26 +63,17 @@ OpenSession find(HWAVEOUT handle) {
     return it == g_sessions.end() ? OpenSession{} : it->second;
 }
 
-// The session behind a handle, after the test device (if it is the session's, or the handle
-// is no session's) has logged the call and had its chance to fail it.
-struct Target {
-    std::shared_ptr<Session> session;
-    std::optional<MMRESULT> scripted;
-};
-
-Target target(HWAVEOUT handle, Call call) {
-    OpenSession open = find(handle);
-    Target t{open.session, std::nullopt};
-    if (!open.session || open.onTestDevice) t.scripted = detail::interceptTestCall(call);
-    return t;
-}
-
+// Runs `operation` on the session behind a handle, with the seam it was opened through (null
+// for the configured output), after that seam (or the installed one, when the handle is no
+// session's) has seen the call and had its chance to fail it.
 template <typename Operation>
 MMRESULT onSession(HWAVEOUT handle, Call call, Operation operation) {
-    const Target t = target(handle, call);
-    if (t.scripted) return *t.scripted;
-    if (!t.session) return MMSYSERR_INVALHANDLE;
-    return operation(*t.session);
+    const SeamInUse seam;
+    const OpenSession open = find(handle);
+    if (!open.session || open.throughSeam)
+        if (const auto failed = seam.observe(call)) return *failed;
+    if (!open.session) return MMSYSERR_INVALHANDLE;
+    return operation(*open.session, open.throughSeam ? seam.get() : nullptr);
 }
 
 }  // namespace
@@ -72,14 +85,13 @@ std::string lastOpenError() {
     return g_lastOpenError;
 }
 
-namespace detail {
-
-void closeTestDeviceSessions() {
+void installDeviceSeam(DeviceSeam* seam) {
+    std::lock_guard seamLock(g_seamMutex);
     std::vector<std::shared_ptr<Session>> closing;
     {
         std::lock_guard lock(g_mutex);
         for (auto it = g_sessions.begin(); it != g_sessions.end();) {
-            if (it->second.onTestDevice) {
+            if (it->second.throughSeam) {
                 closing.push_back(it->second.session);
                 it = g_sessions.erase(it);
             } else {
@@ -87,17 +99,15 @@ void closeTestDeviceSessions() {
             }
         }
     }
-    closing.clear();  // outside the lock: a session's end waits for its backend
+    closing.clear();  // outside the sessions' lock: a session's end waits for its backend
+    g_seam = seam;
 }
-
-}  // namespace detail
 
 }  // namespace tarvelo::waveout
 
 MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR, DWORD_PTR, DWORD fdwOpen) {
-    const bool testDevice = detail::testDeviceInstalled();
-    if (testDevice)
-        if (const auto scripted = detail::interceptTestCall(Call::Open)) return *scripted;
+    const SeamInUse seam;
+    if (const auto failed = seam.observe(Call::Open)) return *failed;
     if (uDeviceID != WAVE_MAPPER && uDeviceID != 0) return MMSYSERR_BADDEVICEID;
     if (!pwfx) return MMSYSERR_INVALPARAM;
     // Only polling: a callback of any kind would never be called.
@@ -107,77 +117,74 @@ MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, D
     if (!phwo) return MMSYSERR_INVALPARAM;
 
     std::string why;
-    auto session = Session::open(*pwfx, testDevice ? detail::testDeviceOpener() : tarvelo::waveout::openConfiguredBackend, why);
+    const auto throughSeam = [&seam](const StreamFormat& format, FrameSource& source, std::string& reason) {
+        return seam->openBackend(format, source, reason);
+    };
+    auto session = seam ? Session::open(*pwfx, throughSeam, why)
+                        : Session::open(*pwfx, tarvelo::waveout::openConfiguredBackend, why);
     std::lock_guard lock(g_mutex);
     g_lastOpenError = session ? std::string() : why;
     if (!session) return MMSYSERR_NODRIVER;
-    if (testDevice) detail::adoptTestSession(session.get());
     const auto handle = reinterpret_cast<HWAVEOUT>(g_nextHandle++);
-    g_sessions[handle] = OpenSession{std::shared_ptr<Session>(std::move(session)), testDevice};
+    g_sessions[handle] = OpenSession{std::shared_ptr<Session>(std::move(session)), bool(seam)};
     *phwo = handle;
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutClose(HWAVEOUT hwo) {
-    const Target t = target(hwo, Call::Close);
-    if (t.scripted) return *t.scripted;
-    if (!t.session) return MMSYSERR_INVALHANDLE;
-    const MMRESULT result = t.session->close();
-    if (result != MMSYSERR_NOERROR) return result;
-    {
+    return onSession(hwo, Call::Close, [hwo](Session& s, DeviceSeam*) {
+        const MMRESULT result = s.close();
+        if (result != MMSYSERR_NOERROR) return result;
         std::lock_guard lock(g_mutex);
         g_sessions.erase(hwo);
-    }
-    detail::forgetTestSession(t.session.get());
-    return MMSYSERR_NOERROR;
+        return MMSYSERR_NOERROR;
+    });
 }
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh) {
-    return onSession(hwo, Call::Prepare, [&](Session& s) { return s.prepare(pwh, cbwh); });
+    return onSession(hwo, Call::Prepare, [&](Session& s, DeviceSeam*) { return s.prepare(pwh, cbwh); });
 }
 
 MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh) {
-    return onSession(hwo, Call::Unprepare, [&](Session& s) { return s.unprepare(pwh, cbwh); });
+    return onSession(hwo, Call::Unprepare, [&](Session& s, DeviceSeam*) { return s.unprepare(pwh, cbwh); });
 }
 
 MMRESULT waveOutWrite(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh) {
-    return onSession(hwo, Call::Write, [&](Session& s) { return s.write(pwh, cbwh); });
+    return onSession(hwo, Call::Write, [&](Session& s, DeviceSeam*) { return s.write(pwh, cbwh); });
 }
 
 MMRESULT waveOutPause(HWAVEOUT hwo) {
-    return onSession(hwo, Call::Pause, [](Session& s) { return s.pause(); });
+    return onSession(hwo, Call::Pause, [](Session& s, DeviceSeam*) { return s.pause(); });
 }
 
 MMRESULT waveOutRestart(HWAVEOUT hwo) {
-    // The test device scripts no restart: the player never calls it.
+    // No seam sees a restart: the player never calls it.
     const OpenSession open = find(hwo);
     return open.session ? open.session->restart() : MMSYSERR_INVALHANDLE;
 }
 
 MMRESULT waveOutReset(HWAVEOUT hwo) {
-    return onSession(hwo, Call::Reset, [](Session& s) { return s.reset(); });
+    return onSession(hwo, Call::Reset, [](Session& s, DeviceSeam*) { return s.reset(); });
 }
 
 MMRESULT waveOutGetPosition(HWAVEOUT hwo, MMTIME* pmmt, UINT cbmmt) {
-    const OpenSession open = find(hwo);
-    const UINT forced = open.onTestDevice ? detail::testDevicePositionType() : 0;
-    return onSession(hwo, Call::Position, [&](Session& s) { return s.position(pmmt, cbmmt, forced); });
+    return onSession(hwo, Call::Position, [&](Session& s, DeviceSeam* seam) {
+        return s.position(pmmt, cbmmt, seam ? seam->positionType() : 0);
+    });
 }
 
 MMRESULT waveOutGetDevCapsW(UINT_PTR uDeviceID, WAVEOUTCAPSW* pwoc, UINT cbwoc) {
-    const bool testDevice = detail::testDeviceInstalled();
-    if (testDevice)
-        if (const auto scripted = detail::interceptTestCall(Call::Caps)) return *scripted;
+    const SeamInUse seam;
+    if (const auto failed = seam.observe(Call::Caps)) return *failed;
     if (uDeviceID != UINT_PTR(WAVE_MAPPER) && uDeviceID != UINT_PTR(-1) && uDeviceID != 0)
         return MMSYSERR_BADDEVICEID;
     if (!pwoc || cbwoc != sizeof(WAVEOUTCAPSW)) return MMSYSERR_INVALPARAM;
-    *pwoc = testDevice ? detail::testDeviceCaps() : tarvelo::waveout::configuredCaps();
+    *pwoc = seam ? seam->caps() : tarvelo::waveout::configuredCaps();
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutGetErrorTextW(MMRESULT mmrError, WCHAR* pszText, UINT cchText) {
-    if (detail::testDeviceInstalled())
-        if (const auto scripted = detail::interceptTestCall(Call::ErrorText)) return *scripted;
+    if (const auto failed = SeamInUse().observe(Call::ErrorText)) return *failed;
     // A failed open's sentence names what was tried, so the user sees why there is no sound.
     const std::u16string failedOpen =
         mmrError == MMSYSERR_NODRIVER ? tarvelo::waveout::utf16FromUtf8(tarvelo::waveout::lastOpenError()) : u"";
@@ -195,14 +202,16 @@ namespace {
 
 template <typename Set>
 MMRESULT setting(HWAVEOUT hwo, Call call, DWORD value, Set set) {
-    const MMRESULT result = onSession(hwo, call, [&](Session& s) { return set(s, value); });
-    if (result == MMSYSERR_NOERROR && find(hwo).onTestDevice) detail::noteTestSetting(call, value);
-    return result;
+    return onSession(hwo, call, [&](Session& s, DeviceSeam* seam) {
+        const MMRESULT result = set(s, value);
+        if (result == MMSYSERR_NOERROR && seam) seam->noteSetting(call, value);
+        return result;
+    });
 }
 
 template <typename Get>
 MMRESULT reading(HWAVEOUT hwo, Call call, DWORD* out, Get get) {
-    return onSession(hwo, call, [&](Session& s) {
+    return onSession(hwo, call, [&](Session& s, DeviceSeam*) {
         if (!out) return MMSYSERR_INVALPARAM;
         *out = get(s);
         return MMSYSERR_NOERROR;

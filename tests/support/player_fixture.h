@@ -3,13 +3,13 @@
 // a recorder for message boxes, and the test device.
 
 #include "platform/framework/messagebox.h"
-#include "platform/waveout/test_device.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include "tests/support/print_qstring.h"
+#include "tests/support/test_device.h"
 
 #include <gtest/gtest.h>
 

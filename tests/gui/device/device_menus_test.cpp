@@ -8,9 +8,9 @@
 #include "panes/audio_controls.h"
 #include "panes/tarvelo_view.h"
 #include "platform/framework/menu.h"
-#include "platform/waveout/test_device.h"
 #include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
+#include "tests/support/test_device.h"
 
 #include <QAbstractButton>
 #include <QAction>

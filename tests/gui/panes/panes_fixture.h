@@ -7,7 +7,7 @@
 #include "panes/audio_controls.h"
 #include "panes/tarvelo_view.h"
 #include "player/tarvelo_doc.h"
-#include "platform/waveout/test_device.h"
+#include "tests/support/test_device.h"
 
 #include <QSlider>
 

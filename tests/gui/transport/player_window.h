@@ -4,7 +4,7 @@
 
 #include "tests/support/app_fixture.h"
 
-#include "platform/waveout/test_device.h"
+#include "tests/support/test_device.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 // The capability record, as the environment shapes it.
 
-#include "platform/waveout/test_device.h"
 #include "platform/waveout/waveout.h"
 
 #include "tests/support/captured_stderr.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/test_device.h"
 
 #include <gtest/gtest.h>
 

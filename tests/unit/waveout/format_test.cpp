@@ -1,7 +1,7 @@
 // Which formats the output opens, and how each sample layout becomes float.
 
 #include "platform/waveout/pcm_format.h"
-#include "platform/waveout/test_device.h"
+#include "tests/support/test_device.h"
 #include "tests/unit/waveout/pcm_fixture.h"
 
 #include <gtest/gtest.h>

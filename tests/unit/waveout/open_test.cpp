@@ -2,11 +2,11 @@
 
 #include "platform/waveout/backend.h"
 #include "platform/waveout/error_text.h"
-#include "platform/waveout/test_device.h"
 #include "tests/unit/waveout/pcm_fixture.h"
 
 #include "tests/support/captured_stderr.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/test_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The position contract, the buffer's life (prepare, write, reset, unprepare, close) and the
 // answers to bad arguments, on the test device's manual clock.
 
-#include "platform/waveout/test_device.h"
+#include "tests/support/test_device.h"
 #include "tests/unit/waveout/pcm_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The rate, pitch and volume stages, heard through the test device.
 
-#include "platform/waveout/test_device.h"
+#include "tests/support/test_device.h"
 #include "tests/unit/waveout/pcm_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The test device itself: a scripted failure returns its code and changes nothing; every call
 // is logged, failed or not.
 
-#include "platform/waveout/test_device.h"
+#include "tests/support/test_device.h"
 #include "tests/unit/waveout/pcm_fixture.h"
 
 #include <gtest/gtest.h>

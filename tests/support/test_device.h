@@ -3,7 +3,7 @@
 // backend. Its clock is manual (frames are heard only when advance() is called) and any call
 // can be made to fail with a chosen code, so every failure path of a caller can be driven.
 
-#include "waveout.h"
+#include "platform/waveout/device_seam.h"
 
 #include <chrono>
 #include <memory>
@@ -11,14 +11,10 @@
 
 namespace tarvelo::waveout {
 
-// ErrorText: waveOutGetErrorTextW, which takes no handle; while a TestDevice is alive its
-// scripted failures apply to every lookup.
-enum class Call { Open, Prepare, Write, Pause, Position, Reset, Unprepare, Close, Caps, Rate, Pitch, Volume, ErrorText };
-
-class TestDevice {
+class TestDevice final : private DeviceSeam {
 public:
-    TestDevice();   // installs itself; at most one at a time
-    ~TestDevice();  // uninstalls; sessions still open on it are closed silently
+    TestDevice();            // installs itself; at most one at a time
+    ~TestDevice() override;  // uninstalls; sessions still open on it are closed silently
     TestDevice(const TestDevice&) = delete;
     TestDevice& operator=(const TestDevice&) = delete;
 
@@ -28,7 +24,7 @@ public:
     void failAlways(Call call, MMRESULT code);
     void clearFailures();
 
-    // Moves the manual clock: the open session renders and "hears" this much time
+    // Moves the manual clock: each open session renders and "hears" this much time
     // of output (honouring pause, rate and the end of the written buffer).
     void advance(std::chrono::milliseconds elapsed);
 
@@ -49,16 +45,22 @@ public:
     DWORD lastPitch() const;
     DWORD lastVolume() const;
 
-    // Sessions currently open on this device, and whether the open one is paused.
+    // Sessions currently open on this device, and whether the newest one is paused.
     int openSessions() const;
     bool paused() const;
-    // All frames the open session has produced so far, as float samples interleaved by
+    // All frames the newest open session has produced so far, as float samples interleaved by
     // channel (what a listener would have heard). Empty without an open session.
     std::vector<float> heard() const;
 
     struct State;
 
 private:
+    std::optional<MMRESULT> observe(Call call) override;
+    std::unique_ptr<Backend> openBackend(const StreamFormat& format, FrameSource& source, std::string& why) override;
+    WAVEOUTCAPSW caps() override;
+    UINT positionType() override;
+    void noteSetting(Call call, DWORD value) override;
+
     std::unique_ptr<State> m_state;
 };
 

@@ -1,9 +1,9 @@
-#include "platform/waveout/test_device.h"
+#include "tests/support/test_device.h"
 
 #include "platform/waveout/device_caps.h"
-#include "platform/waveout/test_device_hooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -12,10 +12,43 @@ namespace tarvelo::waveout {
 
 namespace {
 
-// A backend whose clock moves only by TestDevice::advance().
+class TestBackend;
+
+struct Failure {
+    MMRESULT code;
+    int remaining;  // < 0: always
+};
+
+std::atomic<bool> g_oneAlive{false};
+
+}  // namespace
+
+struct TestDevice::State {
+    mutable std::mutex mutex;
+    std::map<Call, Failure> failures;
+    std::vector<Call> calls;
+    DWORD lastRate = 0, lastPitch = 0, lastVolume = 0;
+    UINT positionType = TIME_MS;
+    DWORD support = kAllSupport;
+    WORD mid = MM_MICROSOFT;
+    std::vector<TestBackend*> backends;  // one per open session, in the order they were opened
+};
+
+namespace {
+
+// A backend whose clock moves only by TestDevice::advance(). It is on its device's list for as
+// long as its session has it: from the open to the session's end.
 class TestBackend final : public Backend {
 public:
-    TestBackend(const StreamFormat& format, FrameSource& source) : m_format(format), m_source(source) {}
+    TestBackend(const StreamFormat& format, FrameSource& source, TestDevice::State& device)
+        : m_format(format), m_source(source), m_device(device) {
+        std::lock_guard lock(m_device.mutex);
+        m_device.backends.push_back(this);
+    }
+    ~TestBackend() override {
+        std::lock_guard lock(m_device.mutex);
+        std::erase(m_device.backends, this);
+    }
 
     const char* name() const override { return "test"; }
 
@@ -59,6 +92,12 @@ public:
         m_ended = got < want;
     }
 
+    // Holding its sound: started, then paused, and neither resumed nor stopped since.
+    bool paused() const {
+        std::lock_guard lock(m_mutex);
+        return m_running && m_paused;
+    }
+
     std::vector<float> samples() const {
         std::lock_guard lock(m_mutex);
         return m_samples;
@@ -67,6 +106,7 @@ public:
 private:
     StreamFormat m_format;
     FrameSource& m_source;
+    TestDevice::State& m_device;
     mutable std::mutex m_mutex;
     bool m_running = false;
     bool m_paused = false;
@@ -76,56 +116,16 @@ private:
     std::vector<float> m_samples;
 };
 
-struct Failure {
-    MMRESULT code;
-    int remaining;  // < 0: always
-};
-
-}  // namespace
-
-struct TestDevice::State {
-    mutable std::mutex mutex;
-    std::map<Call, Failure> failures;
-    std::vector<Call> calls;
-    DWORD lastRate = 0, lastPitch = 0, lastVolume = 0;
-    UINT positionType = TIME_MS;
-    DWORD support = kAllSupport;
-    WORD mid = MM_MICROSOFT;
-    std::vector<Session*> sessions;  // in the order they were opened
-};
-
-namespace {
-
-std::mutex g_installMutex;
-TestDevice::State* g_device = nullptr;
-
-// Runs `f` on the installed device's state under its lock; `otherwise` without one.
-template <typename F, typename R>
-R withDevice(F f, R otherwise) {
-    std::lock_guard install(g_installMutex);
-    if (!g_device) return otherwise;
-    std::lock_guard lock(g_device->mutex);
-    return f(*g_device);
-}
-
-TestBackend* testBackendOf(Session* session) { return static_cast<TestBackend*>(&session->backend()); }
-
 }  // namespace
 
 TestDevice::TestDevice() : m_state(std::make_unique<State>()) {
-    std::lock_guard install(g_installMutex);
-    if (g_device) throw std::logic_error("only one TestDevice may be alive at a time");
-    g_device = m_state.get();
+    if (g_oneAlive.exchange(true)) throw std::logic_error("only one TestDevice may be alive at a time");
+    installDeviceSeam(this);
 }
 
 TestDevice::~TestDevice() {
-    detail::closeTestDeviceSessions();
-    {
-        std::lock_guard lock(m_state->mutex);
-        m_state->sessions.clear();
-    }
-    std::lock_guard install(g_installMutex);
-    g_device = nullptr;
+    installDeviceSeam(nullptr);  // ends the sessions, whose backends leave the list
+    g_oneAlive = false;
 }
 
 void TestDevice::failNext(Call call, MMRESULT code, int times) {
@@ -144,13 +144,10 @@ void TestDevice::clearFailures() {
 }
 
 void TestDevice::advance(std::chrono::milliseconds elapsed) {
-    std::vector<Session*> sessions;
-    {
-        std::lock_guard lock(m_state->mutex);
-        sessions = m_state->sessions;
-    }
-    // Outside the device's lock: rendering takes the session's own lock.
-    for (Session* s : sessions) testBackendOf(s)->advance(elapsed);
+    // Under the device's lock, so that no session ends while its backend renders; rendering
+    // takes the session's render lock, which no one holds while waiting for the device's.
+    std::lock_guard lock(m_state->mutex);
+    for (TestBackend* backend : m_state->backends) backend->advance(elapsed);
 }
 
 void TestDevice::setPositionType(UINT type) {
@@ -195,77 +192,48 @@ DWORD TestDevice::lastVolume() const {
 
 int TestDevice::openSessions() const {
     std::lock_guard lock(m_state->mutex);
-    return int(m_state->sessions.size());
+    return int(m_state->backends.size());
 }
 
 bool TestDevice::paused() const {
     std::lock_guard lock(m_state->mutex);
-    return !m_state->sessions.empty() && m_state->sessions.back()->paused();
+    return !m_state->backends.empty() && m_state->backends.back()->paused();
 }
 
 std::vector<float> TestDevice::heard() const {
     std::lock_guard lock(m_state->mutex);
-    if (m_state->sessions.empty()) return {};
-    return testBackendOf(m_state->sessions.back())->samples();
+    if (m_state->backends.empty()) return {};
+    return m_state->backends.back()->samples();
 }
 
-namespace detail {
-
-bool testDeviceInstalled() {
-    std::lock_guard install(g_installMutex);
-    return g_device != nullptr;
+std::optional<MMRESULT> TestDevice::observe(Call call) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->calls.push_back(call);
+    const auto it = m_state->failures.find(call);
+    if (it == m_state->failures.end() || it->second.remaining == 0) return std::nullopt;
+    if (it->second.remaining > 0) --it->second.remaining;
+    return it->second.code;
 }
 
-std::optional<MMRESULT> interceptTestCall(Call call) {
-    return withDevice(
-        [call](TestDevice::State& d) -> std::optional<MMRESULT> {
-            d.calls.push_back(call);
-            const auto it = d.failures.find(call);
-            if (it == d.failures.end() || it->second.remaining == 0) return std::nullopt;
-            if (it->second.remaining > 0) --it->second.remaining;
-            return it->second.code;
-        },
-        std::optional<MMRESULT>());
+std::unique_ptr<Backend> TestDevice::openBackend(const StreamFormat& format, FrameSource& source, std::string&) {
+    return std::make_unique<TestBackend>(format, source, *m_state);
 }
 
-Session::BackendOpener testDeviceOpener() {
-    return [](const StreamFormat& format, FrameSource& source, std::string&) -> std::unique_ptr<Backend> {
-        return std::make_unique<TestBackend>(format, source);
-    };
+WAVEOUTCAPSW TestDevice::caps() {
+    std::lock_guard lock(m_state->mutex);
+    return makeCaps(m_state->mid, m_state->support, u"Tarvelo test device");
 }
 
-void adoptTestSession(Session* session) {
-    withDevice([session](TestDevice::State& d) { return d.sessions.push_back(session), 0; }, 0);
+UINT TestDevice::positionType() {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->positionType;
 }
 
-void forgetTestSession(Session* session) {
-    withDevice(
-        [session](TestDevice::State& d) {
-            return d.sessions.erase(std::remove(d.sessions.begin(), d.sessions.end(), session), d.sessions.end()), 0;
-        },
-        0);
+void TestDevice::noteSetting(Call call, DWORD value) {
+    std::lock_guard lock(m_state->mutex);
+    if (call == Call::Rate) m_state->lastRate = value;
+    if (call == Call::Pitch) m_state->lastPitch = value;
+    if (call == Call::Volume) m_state->lastVolume = value;
 }
-
-WAVEOUTCAPSW testDeviceCaps() {
-    return withDevice([](TestDevice::State& d) { return makeCaps(d.mid, d.support, u"Tarvelo test device"); },
-                      WAVEOUTCAPSW{});
-}
-
-UINT testDevicePositionType() {
-    return withDevice([](TestDevice::State& d) { return d.positionType; }, UINT(0));
-}
-
-void noteTestSetting(Call call, DWORD value) {
-    withDevice(
-        [call, value](TestDevice::State& d) {
-            if (call == Call::Rate) d.lastRate = value;
-            if (call == Call::Pitch) d.lastPitch = value;
-            if (call == Call::Volume) d.lastVolume = value;
-            return 0;
-        },
-        0);
-}
-
-}  // namespace detail
 
 }  // namespace tarvelo::waveout
