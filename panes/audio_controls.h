@@ -3,10 +3,10 @@
 // slider and the five transport buttons. The buttons' commands go to the document; the
 // document drives the captions, the slider and the timer through the operations below.
 
+#include "platform/framework/controls.h"
 #include "platform/framework/formview.h"
 
 class CTarveloDoc;
-class QSlider;
 
 class CAudioControls : public CFormView {
 public:
@@ -25,23 +25,13 @@ public:
     void StartTimer();
 
     void OnTimer(UINT id) override;
+    BOOL OnNotify(UINT id, UINT code) override;
     void OnReleasedCaptureSlider();
-    void OnKeyDown(int virtualKey);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
     // The id SetTimer gave the position timer; every kill of the timer uses it.
     UINT m_nTimer = 0;
 
-    QSlider* GetSlider() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void SetPlayCaption(const QString& caption);
-    // Set when the slider reports a drag's release itself, so that the mouse release that
-    // caused it does not seek a second time.
-    bool m_bReleaseReported = false;
-    // The left button is down on the slider (on its thumb or in its channel) and not yet let go.
-    bool m_bSliderHeld = false;
+    CSliderCtrl GetSliderCtrl() const;
 };

@@ -3,8 +3,6 @@
 #include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
 
-#include <QWheelEvent>
-
 #include <span>
 
 namespace {
@@ -15,7 +13,6 @@ constexpr CommandEntry<CView> kListCommands[] = {
     {ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview},
 };
 
-constexpr int kWheelNotch = 120;
 constexpr int kPixelsPerNotch = 5;
 
 }  // namespace
@@ -66,16 +63,9 @@ void CTarveloView::OnInitialUpdate()
     m_nTopMargin = window.height() / 20;
 }
 
-void CTarveloView::OnMouseWheel(short delta)
+BOOL CTarveloView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     const CPoint position = GetScrollPosition();
-    ScrollToPosition(CPoint{position.x, position.y - (delta / kWheelNotch) * kPixelsPerNotch});
-}
-
-void CTarveloView::wheelEvent(QWheelEvent* event)
-{
-    // The scroll area's own wheel handling would scroll by its line steps as well: the list
-    // moves by the pixels above only.
-    OnMouseWheel(short(event->angleDelta().y()));
-    event->accept();
+    ScrollToPosition(CPoint{position.x, position.y - (zDelta / WHEEL_DELTA) * kPixelsPerNotch});
+    return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
 }

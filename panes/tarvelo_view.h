@@ -8,7 +8,6 @@
 #include <QString>
 
 class CTarveloDoc;
-class QWheelEvent;
 
 class CTarveloView : public CScrollView {
 public:
@@ -27,16 +26,13 @@ public:
     static QString FileNameOf(const QString& path);
 
     // 5 pixels for every whole notch of 120, up for a positive delta.
-    void OnMouseWheel(short delta);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
 
     CFont m_fontList;
     LONG m_nTopMargin = -1;
     LONG m_nRowHeight = -1;
     // The file under an in-place rename; empty while none is open.
     QString m_strRenamePath;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The file names' font: "Lucida Sans Unicode", a cell of 20 pixels times scale.

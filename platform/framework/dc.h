@@ -15,17 +15,6 @@ constexpr COLORREF RGB(int r, int g, int b)
     return COLORREF(r & 0xFF) | (COLORREF(g & 0xFF) << 8) | (COLORREF(b & 0xFF) << 16);
 }
 
-struct CPoint {
-    int x = 0;
-    int y = 0;
-};
-
-struct CSize {
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const CSize&) const = default;
-};
-
 inline constexpr int OPAQUE = 2;
 inline constexpr int TRANSPARENT = 1;
 inline constexpr LONG FW_DONTCARE = 0;

@@ -42,6 +42,10 @@ QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
     }
     case ControlKind::Trackbar: {
         auto* slider = new QSlider((control.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        // The page is a fifth of the range, at least 1, as the platform's trackbar has it
+        // while no page size is set: a click in the channel moves the thumb that far.
+        QObject::connect(slider, &QSlider::rangeChanged, slider,
+                         [slider](int min, int max) { slider->setPageStep(qMax(1, (max - min) / 5)); });
         slider->setRange(0, 100);  // a trackbar's own range until it is set
         // Without automatic ticks a trackbar marks only its ends; no marks reads the same.
         slider->setTickPosition(QSlider::NoTicks);

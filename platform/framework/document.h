@@ -2,7 +2,7 @@
 // The document and the views of it. A view is a mixin beside the Qt widget that shows it,
 // so that each pane can be the widget it really is (a scroll area, a tree, a form).
 
-#include "cmdtarget.h"
+#include "wnd.h"
 
 #include <QString>
 
@@ -29,7 +29,7 @@ private:
     Mode m_mode;
 };
 
-class CView : public CCmdTarget {
+class CView : public CWnd {
 public:
     virtual ~CView();  // leaves its document's view list
     CDocument* GetDocument() const { return m_pDocument; }

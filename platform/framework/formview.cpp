@@ -1,11 +1,11 @@
 #include "platform/framework/formview.h"
 
+#include "platform/framework/controls.h"
 #include "platform/framework/dialog.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/winapp.h"
 #include "platform/framework/resource_set.h"
-
 
 CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId), m_form(new QWidget)
 {
@@ -22,6 +22,7 @@ CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId), m_form(new QW
             else
                 OnCmdMsg(id, true);
         });
+        connectDialogNotifications(m_form, *dialog, [this](UINT id, UINT code) { OnNotify(id, code); });
     } else {
         m_form->resize(0, 0);
     }
@@ -31,6 +32,11 @@ CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId), m_form(new QW
 QWidget* CFormView::GetDlgItem(UINT id) const
 {
     return findDialogItem(m_form, id);
+}
+
+void CFormView::SetDlgItemText(UINT id, const QString& text)
+{
+    setControlText(GetDlgItem(id), text);
 }
 
 CSize CFormView::GetTotalSize() const

@@ -1,20 +1,20 @@
 #pragma once
 // A view laid out from a dialog template: its controls at their places, its buttons'
-// commands routed through the view to the document, the frame and the application. A pane
-// smaller than the template scrolls over it.
+// commands routed through the view to the document, the frame and the application, and its
+// controls' notifications to OnNotify. A pane smaller than the template scrolls over it.
 
 #include "dc.h"
-#include "document.h"
+#include "view_window.h"
 
 #include <QScrollArea>
 
 class CDataExchange;
 
-class CFormView : public QScrollArea, public CView {
+class CFormView : public CViewWindow<QScrollArea> {
 public:
     explicit CFormView(UINT templateId);
-    QWidget* GetWidget() override { return this; }
     QWidget* GetDlgItem(UINT id) const;
+    void SetDlgItemText(UINT id, const QString& text);
     UINT GetTemplateId() const { return m_nIDTemplate; }
     // The scroll sizes: the template in pixels, in the font its controls are laid out with.
     CSize GetTotalSize() const;

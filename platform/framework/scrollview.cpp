@@ -44,6 +44,21 @@ void CScrollView::ScrollToPosition(CPoint position)
     verticalScrollBar()->setValue(position.y);
 }
 
+BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    (void)nFlags;
+    (void)zDelta;
+    (void)pt;
+    // Inside a splitter the platform's scroll view leaves the wheel to its pane, and Qt's
+    // scroll area would move by line steps of its own as well.
+    return FALSE;
+}
+
+BOOL CScrollView::OnMouseHWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
+}
+
 void CScrollView::updateBars()
 {
     if (m_scaleToFit)

@@ -3,16 +3,15 @@
 // position, and drawing through OnDraw with the scroll offset applied.
 
 #include "dc.h"
-#include "document.h"
+#include "view_window.h"
 
 #include <QAbstractScrollArea>
 
 inline constexpr int MM_TEXT = 1;
 
-class CScrollView : public QAbstractScrollArea, public CView {
+class CScrollView : public CViewWindow<QAbstractScrollArea> {
 public:
     CScrollView();
-    QWidget* GetWidget() override { return this; }
     QWidget* GetPaintSurface() override { return viewport(); }
 
     // sizeDefault for page or line: a tenth of the total, and a tenth of a page.
@@ -24,6 +23,10 @@ public:
     CPoint GetScrollPosition() const;
     // Clamped to the scroll range.
     void ScrollToPosition(CPoint position);
+
+    // Scroll nothing: the pane's own handlers move the view.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    BOOL OnMouseHWheel(UINT nFlags, short zDelta, CPoint pt) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

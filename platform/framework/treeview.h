@@ -1,13 +1,12 @@
 #pragma once
 // A view that is a tree control: items with labels the user may edit in place.
 
-#include "document.h"
+#include "view_window.h"
 
 #include <QTreeWidget>
 
-class CTreeView : public QTreeWidget, public CView {
+class CTreeView : public CViewWindow<QTreeWidget> {
 public:
     CTreeView();
-    QWidget* GetWidget() override { return this; }
     QTreeWidget& GetTreeCtrl() { return *this; }
 };

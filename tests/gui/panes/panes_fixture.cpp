@@ -43,7 +43,7 @@ CAudioControls* PanesFixture::Panel() const
 
 QSlider* PanesFixture::Slider() const
 {
-    return Panel() ? Panel()->GetSlider() : nullptr;
+    return Panel() ? qobject_cast<QSlider*>(Panel()->GetDlgItem(IDC_SLIDER)) : nullptr;
 }
 
 QString PanesFixture::PlayCaption() const

@@ -1,0 +1,90 @@
+#pragma once
+// A window's message handlers, called as the platform's message maps call them. The
+// framework turns the window's Qt events into these messages once (WindowProc); a handler
+// that wants the window's own processing of its message calls the base handler, which is
+// what each one here does.
+
+#include "cmdtarget.h"
+#include "wintypes.h"
+
+#include <functional>
+#include <span>
+
+class QEvent;
+
+// The mouse buttons held and the keys Shift and Ctrl, as a mouse message carries them.
+inline constexpr UINT MK_LBUTTON = 0x0001;
+inline constexpr UINT MK_RBUTTON = 0x0002;
+inline constexpr UINT MK_SHIFT = 0x0004;
+inline constexpr UINT MK_CONTROL = 0x0008;
+inline constexpr UINT MK_MBUTTON = 0x0010;
+
+// One notch of the wheel.
+inline constexpr short WHEEL_DELTA = 120;
+
+// The flags of a key or character message: the high word of its key data. The low byte, the
+// keyboard's scan code, stays 0: Qt gives no PC scan codes.
+inline constexpr UINT KF_EXTENDED = 0x0100;
+inline constexpr UINT KF_ALTDOWN = 0x2000;
+inline constexpr UINT KF_REPEAT = 0x4000;  // the key was down already: an automatic repeat
+
+class CWnd : public CCmdTarget {
+public:
+    // The keyboard's messages reach the window with the focus: the virtual key (see
+    // virtual_keys.h), then each character the key types (Enter 13, Backspace 8, Escape 27).
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The mouse's: MK_* flags and the point in the window's client coordinates (a scroll
+    // view's viewport, whatever its scroll position); the wheel's point is on the screen.
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnRButtonDown(UINT nFlags, CPoint point);
+    // In multiples of WHEEL_DELTA for a wheel with notches: positive away from the user, and
+    // for the sideways wheel to the right.
+    virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    virtual BOOL OnMouseHWheel(UINT nFlags, short zDelta, CPoint pt);
+    // A notification (an NM_* code) from the child control id; TRUE when it was handled.
+    virtual BOOL OnNotify(UINT id, UINT code);
+
+    // Where an event arrives: the keyboard's at the widget with the focus, the mouse's at the
+    // client area. Mouse events that reach the widget itself are its frame's, or the client
+    // area's passed on, and are no messages.
+    enum class Input { Keyboard, Mouse };
+    // The widget's own (Qt's) handling of an event; its result is the event function's.
+    using DefWindowProc = std::function<bool(QEvent*)>;
+    // Turns an event of that input into the handlers above. Every other event, and a key
+    // without a virtual key or a character, goes straight to defWindowProc.
+    bool WindowProc(QEvent* event, Input input, const DefWindowProc& defWindowProc);
+
+protected:
+    // The window's own processing of the message being handled. One Qt event is both a key's
+    // message and its characters', so it runs at most once for them, when first asked for.
+    BOOL Default();
+
+private:
+    struct HandledMessage;
+    void SendKeyMessages();
+    void SendMouseMessage();
+    void SendWheelMessages();
+    HandledMessage* m_pMessage = nullptr;
+};
+
+// A message-map table of notifications: the handler for a code from a control.
+template <class T>
+struct NotifyEntry {
+    UINT code;
+    UINT id;
+    void (T::*handler)();
+};
+
+template <class T>
+BOOL dispatchNotify(T& target, std::span<const NotifyEntry<T>> table, UINT id, UINT code)
+{
+    for (const auto& entry : table) {
+        if (entry.code == code && entry.id == id) {
+            (target.*entry.handler)();
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
