@@ -5,6 +5,7 @@
 
 #include "player/tarvelo_doc.h"
 #include "platform/framework/messagebox.h"
+#include "tests/support/wav_builder.h"
 
 #include <QString>
 
@@ -52,29 +53,17 @@ char patternByte(std::size_t i)
     return char((i * 131 + (i >> 12)) & 0xFF);
 }
 
-void putLe32(char* at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = char((value >> (8 * i)) & 0xFF);
-}
-
-// A 44-byte-header PCM file, 44.1 kHz 16-bit stereo.
+// A 44-byte-header PCM file, 44.1 kHz 16-bit stereo, its data streamed in chunks.
 bool writeWav(const std::string& path, std::size_t dataBytes)
 {
-    char header[44] = {};
-    std::memcpy(header, "RIFF", 4);
-    putLe32(header + 4, std::uint32_t(36 + dataBytes));
-    std::memcpy(header + 8, "WAVEfmt ", 8);
-    putLe32(header + 16, 16);
-    const unsigned char format[16] = {1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 0x02, 0, 4, 0, 16, 0};
-    std::memcpy(header + 20, format, 16);
-    std::memcpy(header + 36, "data", 4);
-    putLe32(header + 40, std::uint32_t(dataBytes));
+    testsupport::WavLayout layout;
+    layout.dataBytes = std::uint32_t(dataBytes);
+    const QByteArray header = testsupport::wavHeader(layout);
 
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    bool ok = std::fwrite(header.constData(), 1, std::size_t(header.size()), file) == std::size_t(header.size());
     std::vector<char> chunk(std::size_t(1) << 20);
     for (std::size_t done = 0; ok && done < dataBytes; done += chunk.size()) {
         const std::size_t n = std::min(chunk.size(), dataBytes - done);

@@ -11,7 +11,7 @@
 #include "platform/framework/filedialog.h"
 #include "platform/framework/messagebox.h"
 #include "res/resource_ids.h"
-#include "tests/audio/waveout/sink_recorder.h"
+#include "tests/support/sink_recorder.h"
 
 #include <QApplication>
 #include <QDir>

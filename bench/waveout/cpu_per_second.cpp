@@ -5,7 +5,7 @@
 //   bench_cpu_per_second [--smoke] [--seconds N]
 
 #include "bench/waveout/bench_support.h"
-#include "tests/audio/waveout/sink_recorder.h"
+#include "tests/support/sink_recorder.h"
 
 #include <sys/resource.h>
 

@@ -5,7 +5,7 @@
 //   bench_first_sound [--smoke] [--runs N]
 
 #include "bench/waveout/bench_support.h"
-#include "tests/audio/waveout/sink_recorder.h"
+#include "tests/support/sink_recorder.h"
 
 #include <chrono>
 #include <cstring>

@@ -13,9 +13,9 @@ void AppFixture::SetUp()
 {
     ASSERT_TRUE(m_config.isValid());
     ASSERT_TRUE(m_drive.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-    qputenv("TARVELO_DRIVES", ("c=" + m_drive.path()).toUtf8());
-    qputenv("TARVELO_AUDIO", "null");
+    m_configHome.emplace("XDG_CONFIG_HOME", m_config.path().toUtf8().constData());
+    m_drives.emplace("TARVELO_DRIVES", ("c=" + m_drive.path()).toUtf8().constData());
+    m_audio.emplace("TARVELO_AUDIO", "null");
     setMessageBoxHook([this](const MessageBoxRequest& request) {
         m_messages.push_back(request);
         return IDOK;

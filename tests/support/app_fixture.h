@@ -1,6 +1,7 @@
 #pragma once
 // A started player: its own settings folder and drive, the silent audio output, and message
-// boxes and file dialogs answered by the test.
+// boxes and file dialogs answered by the test. The environment it sets is given back when the
+// test ends.
 
 #include "app/main_frame.h"
 #include "app/tarvelo_app.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "tests/support/print_qstring.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,11 @@ protected:
 
     QTemporaryDir m_config;
     QTemporaryDir m_drive;
+    // XDG_CONFIG_HOME, TARVELO_DRIVES and TARVELO_AUDIO for the test; a test that wants another
+    // output emplaces m_audio again before Start.
+    std::optional<ScopedEnv> m_configHome;
+    std::optional<ScopedEnv> m_drives;
+    std::optional<ScopedEnv> m_audio;
     std::unique_ptr<CTarveloApp> m_app;
     std::vector<MessageBoxRequest> m_messages;
     // The files the next file dialogs answer, in order; nothing left: Cancel.

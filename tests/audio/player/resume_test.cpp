@@ -6,12 +6,12 @@
 
 #include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
-#include "tests/audio/waveout/sink_recorder.h"
+#include "tests/support/sink_recorder.h"
+#include "tests/support/wav_builder.h"
 
 #include <QTest>
 
-#include <cmath>
-#include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -20,43 +20,13 @@ using tarvelo::waveout::testing::loudness;
 using tarvelo::waveout::testing::rmsBetween;
 using tarvelo::waveout::testing::SinkRecorder;
 using tarvelo::waveout::testing::toneShare;
+using testsupport::toneWav;
 
 constexpr double kRecordRate = SinkRecorder::kRate;
 
 std::size_t framesIn(double seconds) { return std::size_t(seconds * kRecordRate); }
 
-struct Step {
-    double hz;
-    double seconds;
-};
-
-// A 44.1 kHz 16-bit stereo file of sine tones one after another, without phase jumps.
-QByteArray toneWav(std::initializer_list<Step> steps)
-{
-    constexpr int kRate = 44100;
-    QByteArray data;
-    double phase = 0;
-    for (const Step& step : steps) {
-        for (int i = 0; i < int(step.seconds * kRate); ++i) {
-            const auto sample = std::int16_t(std::lround(0.5 * 32767 * std::sin(phase)));
-            phase += 2 * M_PI * step.hz / kRate;
-            for (int channel = 0; channel < 2; ++channel) {
-                data.append(char(sample & 0xFF));
-                data.append(char((sample >> 8) & 0xFF));
-            }
-        }
-    }
-    const auto littleEndian = [](std::uint32_t v, int bytes) {
-        QByteArray out;
-        for (int i = 0; i < bytes; ++i)
-            out.append(char((v >> (8 * i)) & 0xFF));
-        return out;
-    };
-    const auto le32 = [&](std::uint32_t v) { return littleEndian(v, 4); };
-    const auto le16 = [&](std::uint16_t v) { return littleEndian(v, 2); };
-    return "RIFF" + le32(36 + std::uint32_t(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(2) + le32(kRate)
-        + le32(kRate * 4) + le16(4) + le16(16) + "data" + le32(std::uint32_t(data.size())) + data;
-}
+constexpr std::size_t kNone = std::size_t(-1);
 
 }  // namespace
 
@@ -69,7 +39,7 @@ protected:
         m_recorder = std::make_unique<SinkRecorder>();
         ASSERT_EQ(m_recorder->unavailable(), "");
         AppFixture::SetUp();
-        qputenv("TARVELO_AUDIO", "pulse");
+        m_audio.emplace("TARVELO_AUDIO", "pulse");
         ASSERT_TRUE(Start());
     }
     void TearDown() override
@@ -77,10 +47,29 @@ protected:
         if (m_recorder && m_recorder->unavailable().empty())
             AppFixture::TearDown();
         m_recorder.reset();
-        unsetenv("PULSE_SINK");
     }
 
     void Command(UINT id) { ASSERT_TRUE(Frame()->RouteCommand(id)); }
+
+    // The waits run the player's event loop and read the recording, the sink's own clock: a
+    // stretch of sound or silence is one when the recording holds it, however busy the machine.
+    static bool RunUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+    // The recording runs `seconds` past the frame `from`.
+    bool Recorded(std::size_t from, double seconds) const { return m_recorder->frames() >= from + framesIn(seconds); }
+    // Sound came after `mark`, and the recording runs `seconds` past its first loud frame.
+    bool HeardFor(std::size_t mark, double seconds) const
+    {
+        const std::size_t first = m_recorder->firstLoudFrame(mark, 0.05);
+        return first != kNone && Recorded(first, seconds);
+    }
+    // Runs until the file has played to its end and the player stopped, then records the
+    // sink's tail (what it played after the position reached the end).
+    void PlayToTheEnd(const CTarveloDoc& doc)
+    {
+        ASSERT_TRUE(RunUntil([&] { return doc.m_hWaveOut == nullptr; })) << "the file never ended";
+        const std::size_t endedAt = m_recorder->frames();
+        ASSERT_TRUE(RunUntil([&] { return Recorded(endedAt, 0.3); }));
+    }
 
     std::unique_ptr<SinkRecorder> m_recorder;
 };
@@ -95,21 +84,23 @@ TEST_F(PlayerOnPulse, PlayPausePlayContinuesTheToneAndForwardPlaysTheNextFile)
     auto* doc = dynamic_cast<CTarveloDoc*>(Frame()->GetActiveDocument());
     ASSERT_EQ(doc->m_fileList.size(), 2);
 
-    QTest::qWait(100);
+    // A stretch of recorded silence before the sound.
+    const std::size_t selectedAt = m_recorder->frames();
+    ASSERT_TRUE(RunUntil([&] { return Recorded(selectedAt, 0.1); }));
     const std::size_t playAt = m_recorder->frames();
     Command(IDC_PLAY);
-    QTest::qWait(1300);
+    ASSERT_TRUE(RunUntil([&] { return HeardFor(playAt, 1.3); })) << "1.3 s of the tone";
     Command(IDC_PLAY);
     const double pausedAtMs = doc->m_dwPausePosition;
     const std::size_t pauseAt = m_recorder->frames();
-    QTest::qWait(500);
+    ASSERT_TRUE(RunUntil([&] { return Recorded(pauseAt, 0.5); })) << "0.5 s of the pause";
     const std::size_t resumeAt = m_recorder->frames();
     Command(IDC_PLAY);
-    QTest::qWait(2000);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(*doc));
     const std::size_t forwardAt = m_recorder->frames();
     Command(ID_PLAY_FORWARD);
     Command(IDC_PLAY);
-    QTest::qWait(1100);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(*doc));
     const std::vector<float> rec = m_recorder->samples();
     EXPECT_TRUE(m_messages.empty());
 

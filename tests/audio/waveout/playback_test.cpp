@@ -1,7 +1,8 @@
 // The engine on a real PulseAudio server: what reaches the sink's monitor is what was asked for.
 
 #include "platform/waveout/waveout.h"
-#include "tests/audio/waveout/sink_recorder.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/sink_recorder.h"
 #include "tests/unit/waveout/pcm_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace tarvelo::waveout {
@@ -26,8 +28,7 @@ using testing::SinkRecorder;
 using testing::toneShare;
 
 constexpr double kRecordRate = SinkRecorder::kRate;
-
-std::size_t framesIn(std::chrono::milliseconds ms) { return std::size_t(ms.count() * kRecordRate / 1000); }
+constexpr auto framesIn = &SinkRecorder::framesIn;
 
 class OnPulse : public ::testing::Test {
 protected:
@@ -35,8 +36,10 @@ protected:
         if (const std::string why = SinkRecorder::notHanded(); !why.empty()) GTEST_SKIP() << why;
         recorder = std::make_unique<SinkRecorder>();
         ASSERT_EQ(recorder->unavailable(), "");
-        setenv("TARVELO_AUDIO", "pulse", 0);  // TARVELO_AUDIO=alsa runs them through the ALSA pulse plugin
-        std::this_thread::sleep_for(100ms);  // a stretch of recorded silence before the sound
+        // TARVELO_AUDIO=alsa runs them through the ALSA pulse plugin.
+        const char* chosen = std::getenv("TARVELO_AUDIO");
+        audio.emplace("TARVELO_AUDIO", chosen ? chosen : "pulse");
+        ASSERT_TRUE(recorder->recordFor(100ms)) << "a stretch of recorded silence before the sound";
     }
 
     void play(double seconds, double amplitude = 0.5) {
@@ -48,6 +51,11 @@ protected:
     void write() {
         ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
         written = Clock::now();
+        writtenFrame = recorder->frames();
+    }
+    // Lets the buffer play this long on the sink's clock, the recording's.
+    void playFor(std::chrono::milliseconds span) {
+        ASSERT_TRUE(recorder->awaitFrames(writtenFrame + framesIn(span))) << "the recording stalled";
     }
     DWORD bytes() {
         MMTIME t{TIME_BYTES, {}};
@@ -75,10 +83,11 @@ protected:
             EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
         }
         recorder.reset();
-        unsetenv("PULSE_SINK");
     }
+    // The recording once it runs `settle` past its present end: the sink's tail of the sound,
+    // or a stretch in which none must come.
     std::vector<float> recordingAfter(std::chrono::milliseconds settle) {
-        std::this_thread::sleep_for(settle);
+        EXPECT_TRUE(recorder->recordFor(settle)) << "the recording stalled";
         return recorder->samples();
     }
 
@@ -88,6 +97,8 @@ protected:
     WAVEHDR header{};
     HWAVEOUT h = nullptr;
     Clock::time_point written;
+    std::size_t writtenFrame = 0;  // the recording's length at the write
+    std::optional<ScopedEnv> audio;
 };
 
 TEST_F(OnPulse, AWrittenToneIsHeardAsWrittenAndTheBufferEnds) {
@@ -110,12 +121,13 @@ TEST_F(OnPulse, AWrittenToneIsHeardAsWrittenAndTheBufferEnds) {
 TEST_F(OnPulse, PauseHaltsSoundAndPosition) {
     play(1.0);
     write();
-    std::this_thread::sleep_for(400ms);
+    playFor(400ms);
     ASSERT_EQ(waveOutPause(h), MMSYSERR_NOERROR);
     const std::size_t pausedAt = recorder->frames();
     const DWORD frozen = bytes();
     EXPECT_NEAR(double(frozen) / format.nAvgBytesPerSec, 0.4, 0.06);
-    std::this_thread::sleep_for(400ms);
+    // 400 ms of the pause on the recording, for the position and the sound to stay still.
+    ASSERT_TRUE(recorder->recordFor(400ms));
     EXPECT_EQ(bytes(), frozen) << "the position moved while paused";
     const std::size_t resumedAt = recorder->frames();
     ASSERT_EQ(waveOutRestart(h), MMSYSERR_NOERROR);
@@ -134,7 +146,7 @@ TEST_F(OnPulse, PauseHaltsSoundAndPosition) {
 TEST_F(OnPulse, ResetStopsTheSoundAndTheBuffer) {
     play(2.0);
     write();
-    std::this_thread::sleep_for(300ms);
+    playFor(300ms);
     ASSERT_EQ(waveOutReset(h), MMSYSERR_NOERROR);
     const std::size_t resetAt = recorder->frames();
     EXPECT_EQ(bytes(), 0u);

@@ -2,7 +2,9 @@
 // still be closed. Runs its own private server (the one in PULSE_SERVER is not ours to end).
 
 #include "platform/waveout/waveout.h"
-#include "tests/audio/waveout/sink_recorder.h"
+#include "tests/support/polling.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/sink_recorder.h"
 #include "tests/unit/waveout/pcm_fixture.h"
 
 #include <QTemporaryDir>
@@ -16,7 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 extern char** environ;
 
@@ -53,8 +54,8 @@ TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed) {
         std::string path;
         ~StopOnExit() { runScript("stop", path); }  // also when an assertion ends the test early
     } stopOnExit{path};
-    setenv("PULSE_SERVER", ("unix:" + path + "/native").c_str(), 1);
-    setenv("TARVELO_AUDIO", "pulse", 1);
+    const ScopedEnv server("PULSE_SERVER", ("unix:" + path + "/native").c_str());
+    const ScopedEnv output("TARVELO_AUDIO", "pulse");
 
     const WAVEFORMATEX format = testing::pcmFormat(2, 44100, 16);
     std::vector<char> data = testing::sine16(format, 3.0, 440);
@@ -63,15 +64,15 @@ TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed) {
     ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR) << lastOpenError();
     ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
-    std::this_thread::sleep_for(200ms);
-    ASSERT_EQ(runScript("stop", path), 0);
-
     MMTIME t{TIME_MS, {}};
     MMRESULT result = MMSYSERR_NOERROR;
-    for (int i = 0; i < 100 && result == MMSYSERR_NOERROR; ++i) {
-        std::this_thread::sleep_for(20ms);
-        result = waveOutGetPosition(h, &t, sizeof t);
-    }
+    const auto readPosition = [&] { return result = waveOutGetPosition(h, &t, sizeof t); };
+    ASSERT_TRUE(testsupport::pollFor([&] { return readPosition() != MMSYSERR_NOERROR || t.u.ms > 0; }, 5s))
+        << "the buffer never started playing";
+    ASSERT_EQ(result, MMSYSERR_NOERROR);
+    ASSERT_EQ(runScript("stop", path), 0);
+
+    testsupport::pollFor([&] { return readPosition() != MMSYSERR_NOERROR; }, 2s, 20ms);
     EXPECT_EQ(result, MMSYSERR_ERROR) << "the lost server went unnoticed";
     EXPECT_EQ(waveOutUnprepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);

@@ -8,7 +8,7 @@
 #include "platform/system/settings_store.h"
 #include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
-#include "tests/support/player_fixture.h"
+#include "tests/support/wav_builder.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,7 @@ class FileCommandsTest : public AppFixture {};
 // never emptied, whichever way the document came to name it.
 TEST_F(FileCommandsTest, SaveNeverEmptiesAFileThatHoldsData)
 {
-    const QByteArray wav = playertest::buildWav({});
+    const QByteArray wav = testsupport::buildWav({});
     const QByteArray other = "someone's notes";
     enum class Opened { nothing, wav, emptyFile, linkToWav };
     const struct {
@@ -133,7 +133,7 @@ TEST_F(FileCommandsTest, NewAndOpenKeepTheOneDocumentAndWindowAndNeverAsk)
     CMainFrame* frame = Frame();
     CTarveloDoc* document = Document();
     // A file that loads, so that the list's update on New and Open has nothing to report.
-    MakeFile(QStringLiteral("a.wav"), playertest::buildWav({}));
+    MakeFile(QStringLiteral("a.wav"), testsupport::buildWav({}));
     document->m_fileList = QStringList{QStringLiteral("c:\\a.wav")};
     const QString file = MakeFile(QStringLiteral("a.tvl"));
     m_dialogAnswers = {file};

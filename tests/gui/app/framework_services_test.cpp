@@ -203,13 +203,13 @@ TEST_F(FrameworkServicesTest, WindowTimersTickUntilKilled)
 {
     TimedView view;
     EXPECT_EQ(view.SetTimer(1, 10), 1u);
-    for (int waited = 0; view.ticks.size() < 2 && waited < 2000; waited += 10)
-        QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return view.ticks.size() >= 2; }, 2000);
     ASSERT_GE(view.ticks.size(), 2u);
     EXPECT_EQ(view.ticks.front(), 1u);
     EXPECT_TRUE(view.KillTimer(1));
     EXPECT_FALSE(view.KillTimer(1));
     const size_t afterKill = view.ticks.size();
+    // A bounded idle: six of the killed timer's periods, for a tick that must not come.
     QTest::qWait(60);
     EXPECT_EQ(view.ticks.size(), afterKill);
 }
@@ -230,8 +230,7 @@ TEST_F(FrameworkServicesTest, ThePrintSwitchesPrintWithoutADialogAndEnd)
         {{QStringLiteral("/pt"), file, QStringLiteral("nowhere")}, "", 1},
     };
     QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
+    const ScopedEnv homeFolder("HOME", home.path().toUtf8().constData());
     auto pdfsInHome = [&] { return QDir(home.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
     for (const auto& c : cases) {
         const QStringList before = pdfsInHome();
@@ -247,5 +246,4 @@ TEST_F(FrameworkServicesTest, ThePrintSwitchesPrintWithoutADialogAndEnd)
             EXPECT_GT(QFileInfo(QDir(home.path()).filePath(pdf)).size(), 0);
         EXPECT_EQ(m_messages.size(), c.messages);
     }
-    qputenv("HOME", oldHome);
 }

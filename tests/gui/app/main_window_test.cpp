@@ -343,10 +343,12 @@ TEST_F(MainWindowTest, ClientAreaOf640GivesThePanelItsTemplateAndTheListTheRest)
     EXPECT_GE(minimum, panelHeight);
     frame->m_wndOuterSplitter.GetColumnInfo(0, ideal, minimum);
     EXPECT_EQ(ideal, 300);
-    QTest::qWait(20);
     // On the screen: the list keeps its ideal height, the panel takes what the bars leave.
-    EXPECT_EQ(frame->m_wndInnerSplitter.GetPane(0, 0)->height(), 640 - panelHeight - 90);
-    EXPECT_EQ(frame->m_wndOuterSplitter.GetPane(0, 0)->width(), 300);
+    const auto listHeight = [&] { return frame->m_wndInnerSplitter.GetPane(0, 0)->height(); };
+    const auto treeWidth = [&] { return frame->m_wndOuterSplitter.GetPane(0, 0)->width(); };
+    (void)QTest::qWaitFor([&] { return listHeight() == 640 - panelHeight - 90 && treeWidth() == 300; }, 2000);
+    EXPECT_EQ(listHeight(), 640 - panelHeight - 90);
+    EXPECT_EQ(treeWidth(), 300);
     docTemplate.CloseAllDocuments();
     m_app.reset();
 }

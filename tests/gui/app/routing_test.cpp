@@ -122,8 +122,7 @@ TEST(DocTemplateTest, NewAndOpenKeepTheDocumentAndFrameAndUpdateTheViewsAgain)
     EXPECT_EQ(view->updates, 1);
 
     QTemporaryDir drive;
-    const QByteArray oldDrives = qgetenv("TARVELO_DRIVES");
-    qputenv("TARVELO_DRIVES", ("c=" + drive.path()).toUtf8());
+    const ScopedEnv drives("TARVELO_DRIVES", ("c=" + drive.path()).toUtf8().constData());
     QFile file(drive.filePath(QStringLiteral("a.tvl")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -134,5 +133,4 @@ TEST(DocTemplateTest, NewAndOpenKeepTheDocumentAndFrameAndUpdateTheViewsAgain)
     EXPECT_EQ(docTemplate.GetFrame(), frame);
     EXPECT_EQ(documentsMade, 1);
     EXPECT_EQ(view->updates, 3);
-    qputenv("TARVELO_DRIVES", oldDrives);
 }

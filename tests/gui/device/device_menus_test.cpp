@@ -1,22 +1,15 @@
 // The menu items that follow the output device and the current file, read on the real menu
 // bar as a user sees them, with the test device presenting each set of capabilities.
 
-#include "tests/support/app_fixture.h"
+#include "tests/support/started_player.h"
 
 #include "tests/support/player_fixture.h"
 
-#include "panes/audio_controls.h"
-#include "panes/tarvelo_view.h"
 #include "platform/framework/menu.h"
-#include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
-#include "tests/support/test_device.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
-#include <QSlider>
-#include <QTest>
 
 #include <chrono>
 #include <functional>
@@ -50,29 +43,10 @@ std::string describe(const MenuStates& states)
 
 }  // namespace
 
-class DeviceMenusTest : public AppFixture {
+// The started player; its files are 44.1 kHz 16-bit stereo, 100 ms unless a test says otherwise.
+class DeviceMenusTest : public StartedPlayer {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        ASSERT_TRUE(Start());
-        m_messages.clear();
-    }
-
-    CTarveloDoc& Doc() const { return *dynamic_cast<CTarveloDoc*>(Frame()->GetActiveDocument()); }
-
-    // A 44.1 kHz 16-bit stereo file of this length on the test drive; its system path.
-    QString MakeWav(const QString& name, int milliseconds = 100)
-    {
-        const auto dataBytes = std::size_t(milliseconds) * 176400 / 1000;
-        return SystemPathOf(MakeFile(name, playertest::stereoWav(dataBytes)));
-    }
-
-    void SetPlayList(const QStringList& paths)
-    {
-        Doc().m_fileList = paths;
-        Doc().m_nCurrent = 0;
-    }
+    QString MakeWav(const QString& name, int milliseconds = 100) { return StartedPlayer::MakeWav(name, milliseconds); }
 
     CMenu* Popup(const QString& caption) const
     {
@@ -139,8 +113,6 @@ protected:
             texts.push_back(box.text);
         return texts;
     }
-
-    tarvelo::waveout::TestDevice m_device;
 };
 
 TEST_F(DeviceMenusTest, ALoadableFileGraysExactlyTheSettingsTheDeviceLacks)
@@ -241,22 +213,15 @@ TEST_F(DeviceMenusTest, AnUpdateWhileAFilePlaysStopsItAsStopDoes)
         {"an update", [&] { Doc().UpdateDeviceMenus(); }, {Call::Caps}},
     };
     SetPlayList({MakeWav("long.wav", 2000)});
-    CAudioControls* panel = Doc().FindTransportPanel();
-    ASSERT_NE(panel, nullptr);
-    auto* button = qobject_cast<QAbstractButton*>(panel->GetDlgItem(IDC_PLAY));
-    auto* slider = qobject_cast<QSlider*>(panel->GetDlgItem(IDC_SLIDER));
-    ASSERT_NE(button, nullptr);
-    ASSERT_NE(slider, nullptr);
 
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         Frame()->RouteCommand(ID_PLAY_PLAY);
-        m_device.advance(300ms);
-        QTest::qWait(120);
+        Hear(300ms);
         ASSERT_EQ(m_device.openSessions(), 1);
-        ASSERT_GT(slider->value(), 0);
-        ASSERT_EQ(button->text(), QStringLiteral("Pause"));
-        Focus(slider);
+        ASSERT_GT(Slider()->value(), 0);
+        ASSERT_EQ(ButtonCaption(), QStringLiteral("Pause"));
+        Focus(Slider());
         m_device.clearCalls();
 
         way.leave();
@@ -265,9 +230,9 @@ TEST_F(DeviceMenusTest, AnUpdateWhileAFilePlaysStopsItAsStopDoes)
         QAction* transportItem = play ? play->ActionOf(ID_PLAY_PLAY, MF_BYCOMMAND) : nullptr;
         EXPECT_EQ(m_device.openSessions(), 0);
         EXPECT_EQ(Doc().m_hWaveOut, nullptr);
-        EXPECT_EQ(button->text(), QStringLiteral("Play"));
+        EXPECT_EQ(ButtonCaption(), QStringLiteral("Play"));
         EXPECT_EQ(transportItem ? transportItem->text() : QString(), QStringLiteral("&Play"));
-        EXPECT_EQ(slider->value(), 0);
+        EXPECT_EQ(Slider()->value(), 0);
         EXPECT_EQ(Doc().m_bPaused, TRUE);
         EXPECT_EQ(Doc().m_dwPausePosition, 0u);
         // The entry stays the loaded one, so the next Play starts it again from 0.
@@ -275,15 +240,11 @@ TEST_F(DeviceMenusTest, AnUpdateWhileAFilePlaysStopsItAsStopDoes)
         EXPECT_TRUE(Doc().FindFileListView()->hasFocus());
         std::vector<Call> expectedCalls{Call::Reset, Call::Unprepare, Call::Close};
         expectedCalls.insert(expectedCalls.end(), way.callsAfterClose.begin(), way.callsAfterClose.end());
-        std::vector<Call> calls;
-        for (Call call : m_device.calls())
-            if (call != Call::ErrorText)
-                calls.push_back(call);
-        EXPECT_EQ(calls, expectedCalls);
+        EXPECT_EQ(playertest::deviceCalls(m_device), expectedCalls);
         EXPECT_EQ(Doc().m_waveHeader.lpData, nullptr);
         // The position timer is off: its ticks would read the position of no session.
-        QTest::qWait(120);
-        EXPECT_EQ(slider->value(), 0);
+        LetTicksPass();
+        EXPECT_EQ(Slider()->value(), 0);
         EXPECT_TRUE(m_messages.empty());
     }
 }

@@ -1,6 +1,6 @@
 // Printing the file list and previewing it: one page, drawn as the screen draws it.
 
-#include "tests/gui/panes/panes_fixture.h"
+#include "tests/support/started_player.h"
 
 #include "res/resource_ids.h"
 
@@ -18,19 +18,16 @@
 
 namespace {
 
-class FileListPrintTest : public PanesFixture {
+class FileListPrintTest : public StartedPlayer {
 protected:
     // Prints the list without a dialog, with home as the home folder; what it said on stderr.
     std::string PrintWithHomeAt(const QString& home)
     {
-        const QByteArray oldHome = qgetenv("HOME");
-        qputenv("HOME", home.toUtf8());
+        const ScopedEnv homeFolder("HOME", home.toUtf8().constData());
         Focus(List());
         testing::internal::CaptureStderr();
         EXPECT_TRUE(Frame()->RouteCommand(ID_FILE_PRINT_DIRECT));
-        const std::string said = testing::internal::GetCapturedStderr();
-        qputenv("HOME", oldHome);
-        return said;
+        return testing::internal::GetCapturedStderr();
     }
 };
 
@@ -68,9 +65,8 @@ TEST_F(FileListPrintTest, ALongListPrintsOnePageAndLeavesTheScreensRowsAlone)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a printer is installed: the print would go to it";
-    ASSERT_TRUE(StartPlayer());
     ListFiles(1, 100);
-    Doc()->m_fileList = QStringList(400, Doc()->m_fileList.front());
+    Doc().m_fileList = QStringList(400, Doc().m_fileList.front());
     List()->RedrawWindow();
     const LONG screenRow = List()->m_nRowHeight;
     const CSize screenContent = List()->GetTotalSize();
@@ -94,7 +90,6 @@ TEST_F(FileListPrintTest, APrintToAFileLeavesWhatIsAtTheFirstNameAndTakesTheNext
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a printer is installed: the print would go to it";
-    ASSERT_TRUE(StartPlayer());
     ListFiles(3, 100);
     QString first;
     {
@@ -143,7 +138,6 @@ TEST_F(FileListPrintTest, APrintToAFileLeavesWhatIsAtTheFirstNameAndTakesTheNext
 
 TEST_F(FileListPrintTest, PreviewShowsOnePage)
 {
-    ASSERT_TRUE(StartPlayer());
     ListFiles(3, 100);
     Focus(List());
     int pages = -1;

@@ -1,12 +1,11 @@
 // The transport panel in the real main window, with the test audio device's manual clock:
 // the position ticks, the end of a file, seeking by releasing the slider, and the keys.
 
-#include "tests/gui/panes/panes_fixture.h"
+#include "tests/support/started_player.h"
 
 #include "panes/dir_tree.h"
 #include "res/resource_ids.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
@@ -20,26 +19,12 @@ using tarvelo::waveout::Call;
 
 namespace {
 
-class TransportPanelTest : public PanesFixture {
+class TransportPanelTest : public StartedPlayer {
 protected:
-    void Click(UINT button)
-    {
-        auto* widget = qobject_cast<QAbstractButton*>(Panel()->GetDlgItem(button));
-        ASSERT_NE(widget, nullptr) << button;
-        QTest::mouseClick(widget, Qt::LeftButton);
-    }
-
     // The slider follows the device while the timer runs: true when it has reached pos.
     bool SliderReaches(int pos)
     {
         return QTest::qWaitFor([&] { return Slider()->value() == pos; }, 1000);
-    }
-
-    // Lets a few ticks pass; a running timer would move the slider to the advanced clock.
-    void AdvanceAndIdle(std::chrono::milliseconds ms)
-    {
-        m_device->advance(ms);
-        QTest::qWait(200);
     }
 
     // A release of the slider at pos, as a drag of the thumb ends.
@@ -53,7 +38,6 @@ protected:
 
 TEST_F(TransportPanelTest, TemplateControlsTakeNoTabStopAndTheSliderCountsMilliseconds)
 {
-    ASSERT_TRUE(StartPlayer());
     for (UINT id : {IDC_SLIDER, IDC_PLAY, IDC_BACKWARD, IDC_RANDOMPICK, IDC_FORWARD, IDC_REWIND}) {
         QWidget* control = Panel()->GetDlgItem(id);
         ASSERT_NE(control, nullptr) << id;
@@ -67,7 +51,6 @@ TEST_F(TransportPanelTest, TemplateControlsTakeNoTabStopAndTheSliderCountsMillis
 
 TEST_F(TransportPanelTest, ButtonsReachTheDocument)
 {
-    ASSERT_TRUE(StartPlayer());
     ListFiles(3, 3000);
     const struct {
         UINT button;
@@ -81,47 +64,46 @@ TEST_F(TransportPanelTest, ButtonsReachTheDocument)
         {IDC_BACKWARD, 0, "Play", 0},
     };
     for (const auto& c : cases) {
-        Doc()->SetCurrent(1);
+        Doc().SetCurrent(1);
         Click(c.button);
-        EXPECT_EQ(Doc()->m_nCurrent, c.current) << c.button;
-        EXPECT_EQ(PlayCaption(), QString::fromUtf8(c.caption)) << c.button;
-        EXPECT_EQ(m_device->openSessions(), c.sessions) << c.button;
+        EXPECT_EQ(Doc().m_nCurrent, c.current) << c.button;
+        EXPECT_EQ(ButtonCaption(), QString::fromUtf8(c.caption)) << c.button;
+        EXPECT_EQ(m_device.openSessions(), c.sessions) << c.button;
     }
-    Doc()->SetCurrent(1);
+    Doc().SetCurrent(1);
     Click(IDC_RANDOMPICK);
-    EXPECT_EQ(m_device->openSessions(), 1) << "Random Pick plays";
+    EXPECT_EQ(m_device.openSessions(), 1) << "Random Pick plays";
     EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(TransportPanelTest, TicksMoveTheThumbUntilTheEndStopsOrRepeats)
 {
-    ASSERT_TRUE(StartPlayer());
     ListFiles(1, 3000);
     for (const bool repeat : {false, true}) {
         SCOPED_TRACE(repeat ? "repeat on" : "repeat off");
-        Doc()->OnStop();
-        if (bool(Doc()->m_bRepeat) != repeat)
-            Doc()->OnRepeat();
-        ASSERT_EQ(bool(Doc()->m_bRepeat), repeat);
+        Doc().OnStop();
+        if (bool(Doc().m_bRepeat) != repeat)
+            Doc().OnRepeat();
+        ASSERT_EQ(bool(Doc().m_bRepeat), repeat);
         Click(IDC_PLAY);
-        ASSERT_EQ(PlayCaption(), QStringLiteral("Pause"));
-        const int opensBefore = m_device->count(Call::Open);
+        ASSERT_EQ(ButtonCaption(), QStringLiteral("Pause"));
+        const int opensBefore = m_device.count(Call::Open);
 
-        m_device->advance(1000ms);
+        m_device.advance(1000ms);
         EXPECT_TRUE(SliderReaches(1000));
-        m_device->advance(1950ms);
+        m_device.advance(1950ms);
         EXPECT_TRUE(SliderReaches(2950));
-        EXPECT_EQ(m_device->count(Call::Open), opensBefore);
-        m_device->advance(100ms);  // the device holds at the end of the data: 3000
+        EXPECT_EQ(m_device.count(Call::Open), opensBefore);
+        m_device.advance(100ms);  // the device holds at the end of the data: 3000
         ASSERT_TRUE(SliderReaches(0));
         if (repeat) {
-            EXPECT_EQ(m_device->count(Call::Open), opensBefore + 1) << "the file starts again";
-            EXPECT_EQ(PlayCaption(), QStringLiteral("Pause"));
-            m_device->advance(400ms);
+            EXPECT_EQ(m_device.count(Call::Open), opensBefore + 1) << "the file starts again";
+            EXPECT_EQ(ButtonCaption(), QStringLiteral("Pause"));
+            m_device.advance(400ms);
             EXPECT_TRUE(SliderReaches(400)) << "its timer runs";
         } else {
-            EXPECT_EQ(m_device->openSessions(), 0);
-            EXPECT_EQ(PlayCaption(), QStringLiteral("Play"));
+            EXPECT_EQ(m_device.openSessions(), 0);
+            EXPECT_EQ(ButtonCaption(), QStringLiteral("Play"));
             AdvanceAndIdle(400ms);
             EXPECT_EQ(Slider()->value(), 0) << "no timer runs";
         }
@@ -131,7 +113,6 @@ TEST_F(TransportPanelTest, TicksMoveTheThumbUntilTheEndStopsOrRepeats)
 
 TEST_F(TransportPanelTest, ReleasingTheSliderSeeksAndTheNextPlayGoesOnFromThere)
 {
-    ASSERT_TRUE(StartPlayer());
     ListFiles(1, 3000);
     const struct {
         const char* name;
@@ -139,10 +120,10 @@ TEST_F(TransportPanelTest, ReleasingTheSliderSeeksAndTheNextPlayGoesOnFromThere)
     } cases[] = {{"while playing", false}, {"after Stop", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Doc()->OnStop();
-        Doc()->m_nLoaded = -1;  // the next Play starts the file afresh
+        Doc().OnStop();
+        Doc().m_nLoaded = -1;  // the next Play starts the file afresh
         Click(IDC_PLAY);
-        m_device->advance(500ms);
+        m_device.advance(500ms);
         ASSERT_TRUE(SliderReaches(500));
         if (c.stopFirst) {
             Click(IDC_REWIND);
@@ -150,18 +131,18 @@ TEST_F(TransportPanelTest, ReleasingTheSliderSeeksAndTheNextPlayGoesOnFromThere)
         }
 
         ReleaseSliderAt(1500);
-        EXPECT_EQ(PlayCaption(), QStringLiteral("Play"));
-        EXPECT_TRUE(Doc()->m_bPaused);
-        EXPECT_EQ(Doc()->m_dwPausePosition, 1500u);
-        EXPECT_EQ(Doc()->m_nLoaded, Doc()->m_nCurrent);
+        EXPECT_EQ(ButtonCaption(), QStringLiteral("Play"));
+        EXPECT_TRUE(Doc().m_bPaused);
+        EXPECT_EQ(Doc().m_dwPausePosition, 1500u);
+        EXPECT_EQ(Doc().m_nLoaded, Doc().m_nCurrent);
         EXPECT_EQ(QApplication::focusWidget(), List()) << "the list takes the keyboard";
         AdvanceAndIdle(300ms);
         EXPECT_EQ(Slider()->value(), 1500) << "the seek stopped the timer";
 
         Click(IDC_PLAY);
-        EXPECT_EQ(PlayCaption(), QStringLiteral("Pause"));
+        EXPECT_EQ(ButtonCaption(), QStringLiteral("Pause"));
         EXPECT_EQ(Slider()->maximum(), 3000) << "the range of the file's first start";
-        m_device->advance(200ms);
+        m_device.advance(200ms);
         EXPECT_TRUE(SliderReaches(1700)) << "playing on from 1 500 ms";
     }
     EXPECT_TRUE(m_messages.empty());
@@ -169,19 +150,18 @@ TEST_F(TransportPanelTest, ReleasingTheSliderSeeksAndTheNextPlayGoesOnFromThere)
 
 TEST_F(TransportPanelTest, AClickInTheChannelSeeksWhereItMovedTheThumb)
 {
-    ASSERT_TRUE(StartPlayer());
     ListFiles(1, 3000);
     Click(IDC_PLAY);
-    m_device->advance(100ms);
+    m_device.advance(100ms);
     ASSERT_TRUE(SliderReaches(100));
     // Far right of the thumb: the trackbar pages a fifth of its range towards the click.
     QTest::mouseClick(Slider(), Qt::LeftButton, {}, QPoint(Slider()->width() - 3, Slider()->height() / 2));
     EXPECT_EQ(Slider()->value(), 700);
-    EXPECT_EQ(PlayCaption(), QStringLiteral("Play"));
-    EXPECT_EQ(Doc()->m_dwPausePosition, 700u);
-    EXPECT_TRUE(m_device->paused());
+    EXPECT_EQ(ButtonCaption(), QStringLiteral("Play"));
+    EXPECT_EQ(Doc().m_dwPausePosition, 700u);
+    EXPECT_TRUE(m_device.paused());
     Click(IDC_PLAY);
-    m_device->advance(100ms);
+    m_device.advance(100ms);
     EXPECT_TRUE(SliderReaches(800));
 }
 
@@ -189,7 +169,6 @@ TEST_F(TransportPanelTest, AClickInTheChannelSeeksWhereItMovedTheThumb)
 // seeks to where the user put it, not to where the play position has since moved it.
 TEST_F(TransportPanelTest, AThumbHeldWhilePlayingSeeksWhereTheUserLetsItGo)
 {
-    ASSERT_TRUE(StartPlayer());
     ListFiles(1, 3000);
     QStyleOptionSlider option;
     option.initFrom(Slider());
@@ -205,10 +184,10 @@ TEST_F(TransportPanelTest, AThumbHeldWhilePlayingSeeksWhereTheUserLetsItGo)
     } cases[] = {{"a drag of the thumb", true}, {"a press in the channel", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Doc()->OnStop();
-        Doc()->m_nLoaded = -1;
+        Doc().OnStop();
+        Doc().m_nLoaded = -1;
         Click(IDC_PLAY);
-        m_device->advance(400ms);
+        m_device.advance(400ms);
         ASSERT_TRUE(SliderReaches(400));
 
         const QPoint from = c.onThumb ? handleCentre() : QPoint(Slider()->width() - 3, Slider()->height() / 2);
@@ -221,10 +200,10 @@ TEST_F(TransportPanelTest, AThumbHeldWhilePlayingSeeksWhereTheUserLetsItGo)
         EXPECT_EQ(Slider()->value(), held) << "the ticks leave a held thumb alone";
         QTest::mouseRelease(Slider(), Qt::LeftButton, {}, c.onThumb ? QPoint(Slider()->width() * 3 / 4, from.y()) : from);
 
-        EXPECT_EQ(Doc()->m_dwPausePosition, DWORD(held));
-        EXPECT_EQ(PlayCaption(), QStringLiteral("Play"));
+        EXPECT_EQ(Doc().m_dwPausePosition, DWORD(held));
+        EXPECT_EQ(ButtonCaption(), QStringLiteral("Play"));
         Click(IDC_PLAY);
-        m_device->advance(100ms);
+        m_device.advance(100ms);
         EXPECT_TRUE(SliderReaches(held + 100)) << "playing on from the release";
     }
     EXPECT_TRUE(m_messages.empty());
@@ -232,9 +211,8 @@ TEST_F(TransportPanelTest, AThumbHeldWhilePlayingSeeksWhereTheUserLetsItGo)
 
 TEST_F(TransportPanelTest, KeysOnThePanel)
 {
-    ASSERT_TRUE(StartPlayer());
     ListFiles(3, 3000);
-    auto* tree = dynamic_cast<CDirTree*>(Doc()->FindDirectoryTree());
+    auto* tree = dynamic_cast<CDirTree*>(Doc().FindDirectoryTree());
     ASSERT_NE(tree, nullptr);
     // In a window too narrow for the template the panel scrolls sideways; its keys still
     // belong to the player and move nothing.
@@ -257,12 +235,12 @@ TEST_F(TransportPanelTest, KeysOnThePanel)
         {Qt::Key_Home, 1, "Play", false},
     };
     for (const auto& c : cases) {
-        Doc()->SetCurrent(1);
+        Doc().SetCurrent(1);
         Focus(Panel());
         ASSERT_EQ(QApplication::focusWidget(), Panel());
         QTest::keyClick(Panel(), c.key);
-        EXPECT_EQ(Doc()->m_nCurrent, c.current) << c.key;
-        EXPECT_EQ(PlayCaption(), QString::fromUtf8(c.caption)) << c.key;
+        EXPECT_EQ(Doc().m_nCurrent, c.current) << c.key;
+        EXPECT_EQ(ButtonCaption(), QString::fromUtf8(c.caption)) << c.key;
         EXPECT_EQ(QApplication::focusWidget() == tree, c.treeFocused) << c.key;
         EXPECT_EQ(sideways->value(), scrolled) << c.key;
     }
@@ -270,24 +248,25 @@ TEST_F(TransportPanelTest, KeysOnThePanel)
 
 TEST_F(TransportPanelTest, OnePositionFailureGivesOneReportAndStopsTheTimer)
 {
-    ASSERT_TRUE(StartPlayer());
     ListFiles(1, 3000);
     Click(IDC_PLAY);
-    m_device->advance(500ms);
+    m_device.advance(500ms);
     ASSERT_TRUE(SliderReaches(500));
 
-    // Each report waits for the user while the timer goes on.
+    // Each report waits for the user while the timer goes on: the user's reading time.
     setMessageBoxHook([this](const MessageBoxRequest& request) {
         m_messages.push_back(request);
         QTest::qWait(300);
         return IDOK;
     });
-    m_device->failAlways(Call::Position, MMSYSERR_ERROR);
-    QTest::qWait(600);
+    m_device.failAlways(Call::Position, MMSYSERR_ERROR);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.empty(); }, 5000)) << "the failed read is reported";
+    // A timer still running would report again at its next ticks.
+    LetTicksPass();
     EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(Slider()->value(), 0) << "a failed read shows at the slider's start";
 
-    m_device->clearFailures();
+    m_device.clearFailures();
     AdvanceAndIdle(500ms);
     EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(Slider()->value(), 0) << "the timer has stopped";

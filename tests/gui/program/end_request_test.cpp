@@ -2,6 +2,8 @@
 // (SIGINT) end the program as closing its main window does: it exits normally and writes the
 // settings that the close writes.
 
+#include "tests/support/polling.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -15,7 +17,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -35,13 +36,7 @@ constexpr auto kDeadline = 30s;
 template <typename Done>
 bool waitFor(Done done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
+    return testsupport::pollFor(done, kDeadline, 10ms);
 }
 
 // The program started with its own settings folder, drive and runtime folder.

@@ -1,7 +1,7 @@
 // The play list on the real window: a directory's scan, Select Files, Forward and Backward
 // with their wrap-around, and the random pick.
 
-#include "tests/gui/transport/player_window.h"
+#include "tests/support/started_player.h"
 
 #include "panes/audio_controls.h"
 #include "panes/tarvelo_view.h"
@@ -17,7 +17,7 @@
 using namespace std::chrono_literals;
 using tarvelo::waveout::Call;
 
-class PlayListTest : public PlayerWindowTest {
+class PlayListTest : public StartedPlayer {
 protected:
     QStringList MakeWavs(int count)
     {

@@ -2,7 +2,7 @@
 // bar and the panel's buttons, and the checks read what the user sees and what the device
 // was asked to do.
 
-#include "tests/gui/transport/player_window.h"
+#include "tests/support/started_player.h"
 
 #include "panes/audio_controls.h"
 #include "panes/tarvelo_view.h"
@@ -10,7 +10,7 @@
 #include "player/tarvelo_doc.h"
 #include "platform/framework/menu.h"
 #include "res/resource_ids.h"
-#include "tests/support/player_fixture.h"
+#include "tests/support/wav_builder.h"
 
 #include <QApplication>
 #include <QSlider>
@@ -34,7 +34,7 @@ struct Shown {
 
 }  // namespace
 
-class TransportTest : public PlayerWindowTest {
+class TransportTest : public StartedPlayer {
 protected:
     void ExpectShown(const Shown& shown, const char* when)
     {
@@ -65,7 +65,7 @@ TEST_F(TransportTest, PlayStartsPausesAtTheDevicePositionAndResumesFromItInANewS
     Menu(ID_PLAY_PLAY);
     ExpectShown({"Play", "&Play", TRUE, 1, 12500}, "paused");
     EXPECT_TRUE(m_device.paused());
-    Hear(500ms);
+    AdvanceAndIdle(500ms);
     EXPECT_EQ(Slider()->value(), 12500) << "no timer while paused";
 
     m_device.clearCalls();
@@ -77,7 +77,7 @@ TEST_F(TransportTest, PlayStartsPausesAtTheDevicePositionAndResumesFromItInANewS
     constexpr std::size_t kResumeByte = 2205000;
     ASSERT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(kLengthMs / 1000 * kBytesPerSecond - kResumeByte));
     for (std::size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(Doc().m_waveHeader.lpData[i], playertest::dataByte(kResumeByte + i)) << "byte " << i;
+        EXPECT_EQ(Doc().m_waveHeader.lpData[i], testsupport::dataByte(kResumeByte + i)) << "byte " << i;
     EXPECT_EQ(Doc().GetPlayPosition(), 12500);
     Hear(100ms);
     EXPECT_EQ(Doc().GetPlayPosition(), 12600);
@@ -101,7 +101,7 @@ TEST_F(TransportTest, StopThenPlayStartsTheEntryAgainWithTheRangeOfItsFirstStart
     EXPECT_EQ(Doc().m_nLoaded, 0) << "Stop keeps the loaded entry";
 
     // The file shrinks meanwhile: only a start from the beginning would take its new length.
-    MakeFile(QStringLiteral("a.wav"), playertest::stereoWav(2 * kBytesPerSecond));
+    MakeFile(QStringLiteral("a.wav"), testsupport::stereoWav(2 * kBytesPerSecond));
     Menu(ID_PLAY_PLAY);
     ExpectShown({"Pause", "&Pause", FALSE, 1, 0}, "played again");
     EXPECT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(2 * kBytesPerSecond)) << "from the data's first byte";
@@ -142,7 +142,7 @@ TEST_P(FailedStartTest, LeavesTheCaptionsAtPauseAndTheNextPlayPauses)
     }
     // A running timer would read the position: from no session, a report at every tick.
     m_device.clearCalls();
-    Hear(200ms);
+    AdvanceAndIdle(200ms);
     EXPECT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_device.count(Call::Position), 0) << "no timer runs";
 

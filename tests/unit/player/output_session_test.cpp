@@ -12,6 +12,7 @@
 #include <string>
 
 using namespace playertest;
+using namespace testsupport;
 using tarvelo::waveout::Call;
 using tarvelo::waveout::TestDevice;
 using namespace std::chrono_literals;

@@ -14,6 +14,7 @@
 #include <memory>
 
 using namespace playertest;
+using namespace testsupport;
 using tarvelo::waveout::TestDevice;
 
 namespace {

@@ -1,6 +1,7 @@
 // The document's own state: what a new one holds, what a framework "new" and a save keep.
 
 #include "tests/support/player_fixture.h"
+#include "tests/support/scoped_env.h"
 
 #include "player/tarvelo_doc.h"
 #include "platform/framework/winapp.h"
@@ -47,7 +48,7 @@ TEST(TarveloDocConstruction, DirectoryFromTheSettingOrDrive)
 {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
-    setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    const ScopedEnv configHome("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData());
     CWinApp app(QStringLiteral("Tarvelo"));
     {
         CTarveloDoc doc;

@@ -15,6 +15,7 @@
 #include <string>
 
 using namespace playertest;
+using namespace testsupport;
 
 namespace {
 

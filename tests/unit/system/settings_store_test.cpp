@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -26,23 +27,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
-        m_hadHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        m_oldHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()));
-    }
-    void TearDown() override
-    {
-        if (m_hadHome)
-            qputenv("XDG_CONFIG_HOME", m_oldHome);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
+        m_configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()).constData());
     }
 
     QString iniPath() const { return m_home.path() + QStringLiteral("/kovra/Tarvelo.ini"); }
 
     QTemporaryDir m_home;
-    bool m_hadHome = false;
-    QByteArray m_oldHome;
+    std::optional<ScopedEnv> m_configHome;
 };
 
 TEST_F(SettingsStoreTest, LivesUnderTheConfigHomeOfTheMoment)
@@ -52,7 +43,7 @@ TEST_F(SettingsStoreTest, LivesUnderTheConfigHomeOfTheMoment)
     EXPECT_TRUE(QFile::exists(iniPath()));
 
     QTemporaryDir other;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(other.path()));
+    const ScopedEnv otherHome("XDG_CONFIG_HOME", QFile::encodeName(other.path()).constData());
     EXPECT_EQ(SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("c:")),
               QStringLiteral("c:"));
 }
@@ -272,7 +263,7 @@ TEST_F(SettingsStoreTest, OnlyARegularFileOrNothingAtTheEndOfTheNameIsReadOrWrit
     for (const auto& c : cases) {
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(home.path()).constData());
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("kovra")));
         ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("elsewhere")));
         const QString ini = SettingsStore::filePath();

@@ -2,11 +2,10 @@
 #include "platform/system/shell_start.h"
 
 #include "temp_drives.h"
-
-#include <QElapsedTimer>
-#include <QThread>
+#include "tests/support/polling.h"
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace tarvelo::sys;
@@ -18,14 +17,7 @@ constexpr int kShowMinimized = 6;
 
 bool waitFor(const std::function<bool()>& done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 10000)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
+    return testsupport::pollFor(done, std::chrono::seconds(10), std::chrono::milliseconds(10));
 }
 
 // Gone from the process table: reaped, not a zombie waiting for us.

@@ -38,17 +38,10 @@ const CapsCase kCases[] = {
     {nullptr, "maker", kAll, MM_MICROSOFT},
 };
 
-void setOrUnset(const char* name, const char* value) {
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
-}
-
 TEST(Caps, EnvironmentChoosesSupportAndMaker) {
     for (const CapsCase& c : kCases) {
-        setOrUnset("TARVELO_WAVE_CAPS", c.caps);
-        setOrUnset("TARVELO_WAVE_MID", c.mid);
+        const ScopedEnv support("TARVELO_WAVE_CAPS", c.caps);
+        const ScopedEnv mid("TARVELO_WAVE_MID", c.mid);
         WAVEOUTCAPSW caps{};
         ASSERT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
         const std::string label = std::string("caps=") + (c.caps ? c.caps : "(unset)") + " mid=" + (c.mid ? c.mid : "(unset)");
@@ -57,8 +50,6 @@ TEST(Caps, EnvironmentChoosesSupportAndMaker) {
         EXPECT_EQ(caps.wChannels, 2) << label;
         EXPECT_NE(caps.dwFormats, 0u) << label;
     }
-    unsetenv("TARVELO_WAVE_CAPS");
-    unsetenv("TARVELO_WAVE_MID");
 }
 
 TEST(Caps, ProductNameNamesTheOutputAndEnds) {
@@ -135,7 +126,7 @@ TEST(Caps, WrongSizeNullRecordOrOtherDeviceAreRefused) {
 }
 
 TEST(Caps, TheTestDeviceAnswersItsOwnRecord) {
-    setenv("TARVELO_WAVE_CAPS", "none", 1);
+    const ScopedEnv none("TARVELO_WAVE_CAPS", "none");
     TestDevice device;
     device.setSupport(WAVECAPS_VOLUME);
     device.setMid(36);
@@ -143,7 +134,6 @@ TEST(Caps, TheTestDeviceAnswersItsOwnRecord) {
     ASSERT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
     EXPECT_EQ(caps.dwSupport, WAVECAPS_VOLUME);
     EXPECT_EQ(caps.wMid, 36);
-    unsetenv("TARVELO_WAVE_CAPS");
 }
 
 }  // namespace

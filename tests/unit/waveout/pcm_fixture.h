@@ -2,9 +2,9 @@
 // Small PCM buffers and formats for the waveout tests.
 
 #include "platform/waveout/waveout.h"
+#include "tests/support/wav_builder.h"
 
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 namespace tarvelo::waveout::testing {
@@ -16,17 +16,7 @@ inline WAVEFORMATEX pcmFormat(WORD channels, DWORD rate, WORD bits) {
 
 // A sine of `hz` at amplitude `level` (of full scale), 16-bit, every channel alike.
 inline std::vector<char> sine16(const WAVEFORMATEX& f, double seconds, double hz, double level = 0.5) {
-    const std::size_t frames = std::size_t(seconds * f.nSamplesPerSec);
-    std::vector<char> data(frames * f.nBlockAlign);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const auto v = std::int16_t(std::lround(level * 32767 * std::sin(2 * M_PI * hz * double(i) / f.nSamplesPerSec)));
-        for (WORD c = 0; c < f.nChannels; ++c) {
-            char* p = data.data() + i * f.nBlockAlign + c * 2;
-            p[0] = char(v & 0xFF);
-            p[1] = char((v >> 8) & 0xFF);
-        }
-    }
-    return data;
+    return testsupport::sine16(f.nChannels, f.nSamplesPerSec, {{hz, seconds}}, level);
 }
 
 inline WAVEHDR headerFor(std::vector<char>& data) {

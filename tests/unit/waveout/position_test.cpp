@@ -1,13 +1,14 @@
 // The position contract, the buffer's life (prepare, write, reset, unprepare, close) and the
 // answers to bad arguments, on the test device's manual clock.
 
+#include "tests/support/polling.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_device.h"
 #include "tests/unit/waveout/pcm_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace tarvelo::waveout {
 namespace {
@@ -215,7 +216,7 @@ TEST(Handles, EveryOperationRefusesAHandleThatIsNotOpen) {
 
 // The silent backend, on the real clock: it plays to the end and answers each time type asked.
 TEST(NullBackend, PlaysToTheEndAndAnswersTheRequestedTimeType) {
-    setenv("TARVELO_AUDIO", "null", 1);
+    const ScopedEnv output("TARVELO_AUDIO", "null");
     const WAVEFORMATEX format = pcmFormat(2, 44100, 16);
     std::vector<char> data = sine16(format, 0.05, 440);
     WAVEHDR header = headerFor(data);
@@ -223,9 +224,7 @@ TEST(NullBackend, PlaysToTheEndAndAnswersTheRequestedTimeType) {
     ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
     ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (ask(h, TIME_BYTES).u.cb < header.dwBufferLength && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    testsupport::pollFor([&] { return ask(h, TIME_BYTES).u.cb >= header.dwBufferLength; }, 5s);
     struct Case {
         UINT asked, answered;
         DWORD value;

@@ -1,11 +1,16 @@
 #pragma once
 // A null sink of the test's own on the PulseAudio server in PULSE_SERVER, made the default for
-// this process's streams (PULSE_SINK), with its monitor recorded from the start. A silent
+// this process's streams (PULSE_SINK, given back at the end), with its monitor recorded from
+// the start. A silent
 // stream keeps the sink running, so the recording keeps the silences and the sink stays at
 // low latency (a sink without a low-latency client renders up to 2 s ahead).
 
+#include "tests/support/scoped_env.h"
+
+#include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,15 @@ public:
 
     // Frames recorded so far: a mark on the recording's timeline.
     std::size_t frames() const;
+    // The frames of the recording that a stretch of time takes.
+    static constexpr std::size_t framesIn(std::chrono::milliseconds span) {
+        return std::size_t(span.count()) * kRate / 1000;
+    }
+    // Polls until the recording holds `total` frames; false when the deadline passes first.
+    // The sink's own clock, not the test's, says when a stretch of sound or silence is there.
+    bool awaitFrames(std::size_t total, std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+    // Polls until the recording runs `span` past its present end; false past the deadline.
+    bool recordFor(std::chrono::milliseconds span) const { return awaitFrames(frames() + framesIn(span)); }
     // A copy of the recording (interleaved stereo floats).
     std::vector<float> samples() const;
     // The first frame at or after `from` where either channel exceeds `level`; npos if none yet.
@@ -53,6 +67,7 @@ private:
 
     std::string m_unavailable;
     std::string m_sinkName;
+    std::optional<ScopedEnv> m_defaultSink;
     unsigned m_module = unsigned(-1);
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;

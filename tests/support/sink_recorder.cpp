@@ -1,4 +1,6 @@
-#include "tests/audio/waveout/sink_recorder.h"
+#include "tests/support/sink_recorder.h"
+
+#include "tests/support/polling.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -121,7 +123,7 @@ bool SinkRecorder::loadSink() {
     }
     m_module = loaded.index;
     // Streams that libpulse contexts create from now on in this process play there.
-    setenv("PULSE_SINK", m_sinkName.c_str(), 1);
+    m_defaultSink.emplace("PULSE_SINK", m_sinkName.c_str());
     return true;
 }
 
@@ -222,6 +224,10 @@ void SinkRecorder::onRecorded(pa_stream* stream, std::size_t, void* me) {
 std::size_t SinkRecorder::frames() const {
     std::lock_guard lock(m_mutex);
     return m_samples.size() / kChannels;
+}
+
+bool SinkRecorder::awaitFrames(std::size_t total, std::chrono::milliseconds deadline) const {
+    return testsupport::pollFor([&] { return frames() >= total; }, deadline);
 }
 
 std::vector<float> SinkRecorder::samples() const {
