@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -130,6 +131,11 @@ void DDX_Text(CDataExchange* pDX, UINT id, QString& value)
             value = edit->text();
         else
             edit->setText(value);
+    } else if (auto* label = item<QLabel>(pDX, id)) {
+        if (pDX->m_bSaveAndValidate)
+            value = label->text();
+        else
+            label->setText(value);
     }
 }
 

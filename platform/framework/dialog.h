@@ -44,6 +44,7 @@ private:
     bool m_failed = false;
 };
 
+// The text of an edit box or a static text.
 void DDX_Text(CDataExchange* pDX, UINT id, QString& value);
 // Shown as "%.*g" with 6 digits. Read from the first 399 characters as the C library's "%lf"
 // scan reads them: blanks skipped, then a leading number, whatever follows it ignored; with
