@@ -3,6 +3,7 @@
 
 #include "tests/support/player_fixture.h"
 
+#include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
 
 #include <chrono>
@@ -189,6 +190,7 @@ TEST_P(ToneFailure, IsReportedOnceAndLeavesNothingAThirdToneTripsOn)
 {
     const FailureCase& c = GetParam();
     ASSERT_EQ(doc->PlayTone(QStringLiteral("C")), 0);
+    char* const first = doc->m_waveHeader.lpData;
     device.failNext(c.failing, MMSYSERR_NOMEM);
 
     EXPECT_EQ(doc->PlayTone(QStringLiteral("G")), c.result);
@@ -200,6 +202,9 @@ TEST_P(ToneFailure, IsReportedOnceAndLeavesNothingAThirdToneTripsOn)
     ASSERT_EQ(doc->PlayTone(QStringLiteral("B")), 0);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(Playing(), noteBytes(32));
+    // The session that would not close took its buffer with it; no clock moves it any more.
+    if (c.failing == Call::Reset)
+        freePcmBlock(first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ToneFailure, ::testing::Values(
