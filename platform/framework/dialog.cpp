@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <cstdio>
@@ -27,6 +28,10 @@ BOOL CDialog::Create()
         return FALSE;
     setWindowTitle(QString::fromUtf8(dialog->caption ? dialog->caption : ""));
     setFixedSize(buildDialogControls(this, *dialog));
+    // As in a dialog box, Enter presses the button that has the focus, and the template's
+    // default button while the focus is elsewhere.
+    for (QPushButton* button : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        button->setAutoDefault(true);
     connectDialogButtons(this, *dialog, [this](UINT id) {
         if (id == UINT(IDOK))
             OnOK();

@@ -67,6 +67,14 @@ TEST_F(DeviceTestDialogTest, KeysPlayTheirNotesAndWriteTheMelodyThatPlayPlays)
             EXPECT_EQ(PlayingPeriod(), key.period);
         }
         EXPECT_EQ(Melody(dialog)->text(), QStringLiteral("CC+DD+EFF+GG+AA+Bc"));
+        // The key last clicked has the focus: Enter presses it again.
+        QAbstractButton* upperC = Button(dialog, IDC_KEY_UPPER_C);
+        ASSERT_TRUE(upperC->hasFocus());
+        m_device.clearCalls();
+        QTest::keyClick(upperC, Qt::Key_Return);
+        EXPECT_EQ(Melody(dialog)->text(), QStringLiteral("CC+DD+EFF+GG+AA+Bcc"));
+        EXPECT_EQ(m_device.count(Call::Write), 1);
+        EXPECT_EQ(PlayingPeriod(), 30);
 
         Melody(dialog)->setText(QStringLiteral("CDE"));
         QTest::mouseClick(Button(dialog, IDC_OK), Qt::LeftButton);

@@ -128,16 +128,20 @@ TEST_F(SettingsDialogTest, TextThatDoesNotBeginWithANumberKeepsTheDialogOpen)
     }
 }
 
+// Cancel clicked, Escape, or Enter while Cancel has the focus: the dialog ends and nothing is kept.
 TEST_F(SettingsDialogTest, CancelAndEscapeKeepTheSettings)
 {
+    enum class Way { CancelClicked, Escape, EnterOnCancel };
     const struct {
         UINT command;
-        bool escape;  // else the Cancel button
+        Way way;
     } cases[] = {
-        {ID_OPTIONS_SETSPEED, false}, {ID_OPTIONS_SETPITCH, true}, {ID_OPTIONS_SETVOLUME, false}, {ID_OPTIONS_SETVOLUME, true},
+        {ID_OPTIONS_SETSPEED, Way::CancelClicked}, {ID_OPTIONS_SETPITCH, Way::Escape},
+        {ID_OPTIONS_SETPITCH, Way::EnterOnCancel}, {ID_OPTIONS_SETVOLUME, Way::CancelClicked},
+        {ID_OPTIONS_SETVOLUME, Way::Escape},       {ID_OPTIONS_SETVOLUME, Way::EnterOnCancel},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(testing::Message() << c.command << " way " << int(c.way));
         Doc().m_fRate = Doc().m_fPitch = 3.0f;
         Doc().m_wVolumeLeft = Doc().m_wVolumeRight = 7;
         ASSERT_TRUE(WithDialog(c.command, [&](QDialog& dialog) {
@@ -145,10 +149,19 @@ TEST_F(SettingsDialogTest, CancelAndEscapeKeepTheSettings)
                 Item<QSlider>(dialog, IDC_VOLUME)->setValue(100);
             else
                 Type(dialog, QStringLiteral("2"));
-            if (c.escape)
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-            else
+            QPushButton* cancel = Item<QPushButton>(dialog, IDC_CANCEL);
+            switch (c.way) {
+            case Way::CancelClicked:
                 Click(dialog, IDC_CANCEL);
+                break;
+            case Way::Escape:
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                break;
+            case Way::EnterOnCancel:
+                cancel->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(cancel, Qt::Key_Return);
+                break;
+            }
         }));
         EXPECT_EQ(Doc().m_fRate, 3.0f);
         EXPECT_EQ(Doc().m_fPitch, 3.0f);
