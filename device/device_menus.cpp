@@ -47,22 +47,26 @@ int CTarveloDoc::SetMenuItemGrayed(BOOL bGray, const QString& strPopup, const QS
     return 0;
 }
 
-void CTarveloDoc::UpdateDeviceMenus()
+int CTarveloDoc::TestLoadCurrentFile()
 {
-    if (m_fileList.isEmpty()) {
-        SetMenuItemGrayed(TRUE, kHelpPopup, kDriverInformation);
-        return;
-    }
     // The loader needs a header that no session plays.
     if (m_hWaveOut)
         OnStop();
-    if (LoadWaveFile(m_fileList.at(m_nCurrent), m_waveFormat, m_waveHeader, 0) != 0) {
-        SetMenuItemGrayed(TRUE, kHelpPopup, kDriverInformation);
-        return;
-    }
+    const int loaded = LoadWaveFile(m_fileList.at(m_nCurrent), m_waveFormat, m_waveHeader, 0);
+    if (loaded != 0)
+        return loaded;
     // The load only shows that the file can be played; Play reads it again.
     freePcmBlock(m_waveHeader.lpData);
     m_waveHeader.lpData = nullptr;
+    return 0;
+}
+
+void CTarveloDoc::UpdateDeviceMenus()
+{
+    if (m_fileList.isEmpty() || TestLoadCurrentFile() != 0) {
+        SetMenuItemGrayed(TRUE, kHelpPopup, kDriverInformation);
+        return;
+    }
     SetMenuItemGrayed(FALSE, kHelpPopup, kDriverInformation);
 
     const CapabilityQuery caps(*this);

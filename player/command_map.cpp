@@ -1,5 +1,5 @@
 // The commands the document handles: the transport and play-list commands from the menu bar,
-// the file list's popup menu and the transport panel's buttons.
+// the file list's popup menu and the transport panel's buttons, and the device tools.
 
 #include "player/tarvelo_doc.h"
 
@@ -24,6 +24,11 @@ constexpr CommandEntry<CTarveloDoc> kDocumentCommands[] = {
     {IDC_RANDOMPICK, &CTarveloDoc::OnShuffle},
     {IDC_FORWARD, &CTarveloDoc::OnForward},
     {ID_PLAY_REPEAT, &CTarveloDoc::OnRepeat},
+    {ID_OPTIONS_SETSPEED, &CTarveloDoc::OnSetSpeed},
+    {ID_HELP_DRIVERINFORMATION, &CTarveloDoc::OnDriverInformation},
+    {ID_OPTIONS_SETPITCH, &CTarveloDoc::OnSetPitch},
+    {ID_OPTIONS_SETVOLUME, &CTarveloDoc::OnSetVolume},
+    {ID_HELP_TESTDEVICE, &CTarveloDoc::OnTestDevice},
 };
 
 }  // namespace

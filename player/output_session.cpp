@@ -79,6 +79,15 @@ int CTarveloDoc::CloseSession(HWAVEOUT hWaveOut, WAVEHDR& header)
     return 0;
 }
 
+void CTarveloDoc::CloseOpenSession()
+{
+    if (!m_hWaveOut)
+        return;
+    if (CloseSession(m_hWaveOut, m_waveHeader) != 0)
+        m_waveHeader = WAVEHDR{};
+    m_hWaveOut = nullptr;
+}
+
 LONG CTarveloDoc::GetPlayPosition()
 {
     MMTIME time{};

@@ -1,5 +1,6 @@
 #include "player/tarvelo_doc.h"
 
+#include "device/info_dlg.h"
 #include "player/pcm_block.h"
 #include "platform/framework/winapp.h"
 
@@ -27,6 +28,13 @@ CTarveloDoc::~CTarveloDoc()
         freePcmBlock(m_waveHeader.lpData);
         m_waveHeader.lpData = nullptr;
     }
+}
+
+CInfoDlg& CTarveloDoc::InfoDialog()
+{
+    if (!m_infoDlg)
+        m_infoDlg = std::make_unique<CInfoDlg>();
+    return *m_infoDlg;
 }
 
 BOOL CTarveloDoc::OnNewDocument()

@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
+class CInfoDlg;
 class QWidget;
 class CMenu;
 class CTarveloView;
@@ -71,6 +73,32 @@ public:
     // Menu items that follow the device's capabilities and the current file.
     int SetMenuItemGrayed(BOOL bGray, const QString& strPopup, const QString& strItem);
     void UpdateDeviceMenus();
+    // Stops playback and loads the current file of a play list that is not empty, only to see
+    // that it plays: 0 when it does (no data is kept), else the loader's result, whose message
+    // has been shown.
+    int TestLoadCurrentFile();
+
+    // The rate, pitch and volume dialogs: OK stores the value, which the next session applies.
+    void OnSetSpeed();
+    void OnSetPitch();
+    void OnSetVolume();
+
+    // The device's maker and the controls it offers, in the information dialog.
+    void OnDriverInformation();
+    // The maker's name for a manufacturer identifier; empty for one without a name.
+    static QString GetManufacturerName(UINT wMid);
+    // The information dialog, made at its first use and kept as long as the document.
+    CInfoDlg& InfoDialog();
+
+    // The tone test: notes and melodies, synthesised, on the document's session.
+    void OnTestDevice();
+    // 0 when the tone was submitted; -1 after a failure that has been reported.
+    int PlayTone(const QString& name);
+    int PlayMelody(const QString& melody);
+    // Closes the open session, if any, and forgets its handle. When the device refuses (reported
+    // by CloseSession) the session is abandoned as it stands, still reading its buffer: the
+    // buffer goes with it, so that nothing later frees memory a device reads.
+    void CloseOpenSession();
 
     double m_noteFrequency[13];
     QString m_strDirectory;
@@ -85,6 +113,10 @@ public:
     LONG m_nLoaded = -1;
     DWORD m_dwPausePosition = 0;
     float m_fRate = 1.0f;
+    // A dialog is a window, and the document is made (in unit tests, without any application)
+    // before a window can be: the dialog is made when the command first needs it. Its flags
+    // start at 0 either way, and nothing reads them before the dialog exists.
+    std::unique_ptr<CInfoDlg> m_infoDlg;
     WAVEOUTCAPSW* m_pCaps = nullptr;
     float m_fPitch = 1.0f;
     DWORD m_wVolumeRight = 0x8888;

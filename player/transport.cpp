@@ -53,18 +53,6 @@ void stopPositionTimer(CAudioControls* panel)
         panel->KillTimer(panel->m_nTimer);
 }
 
-// Closes the open session and forgets its handle. When the device refuses (reported by
-// CloseSession) the session is abandoned as it stands, still reading its buffer: the buffer
-// goes with it, so that no later load frees memory a device reads.
-void closeOpenSession(CTarveloDoc& doc)
-{
-    if (!doc.m_hWaveOut)
-        return;
-    if (doc.CloseSession(doc.m_hWaveOut, doc.m_waveHeader) != 0)
-        doc.m_waveHeader = WAVEHDR{};
-    doc.m_hWaveOut = nullptr;
-}
-
 void focusFileList(CTarveloView* list)
 {
     if (list)
@@ -122,7 +110,7 @@ void CTarveloDoc::OnStop()
         panel->ShowPlay();
     stopPositionTimer(panel);
     SetMenuToPlay();
-    closeOpenSession(*this);
+    CloseOpenSession();
     // m_nLoaded stays: the next Play of this entry resumes from 0, keeping the slider's range.
     m_bPaused = TRUE;
     if (panel)
@@ -136,7 +124,7 @@ int CTarveloDoc::LoadCurrentFile(BOOL bFromStart)
     int result = -1;
     CAudioControls* panel = FindTransportPanel();
     if (!m_fileList.isEmpty()) {
-        closeOpenSession(*this);
+        CloseOpenSession();
         const QString path = m_fileList.at(m_nCurrent);
         LONG start = 0;
         if (bFromStart) {

@@ -11,6 +11,11 @@ inline constexpr UINT IDR_POPUP = 134;
 inline constexpr UINT IDR_POPUP_FILE = 135;
 inline constexpr UINT IDD_EXTERNAL_COMMAND = 139;
 inline constexpr UINT IDD_AUDIOCONTROLS = 150;
+inline constexpr UINT IDD_PITCH = 153;
+inline constexpr UINT IDD_DRIVER_INFORMATION = 154;
+inline constexpr UINT IDD_PLAYBACK_RATE = 155;
+inline constexpr UINT IDD_VOLUME = 156;
+inline constexpr UINT IDD_DEVICE_TEST = 160;
 
 // Commands of the menu bar and the popup menus.
 inline constexpr UINT ID_POPUPFILE_RUNEXTERNALCOMMAND = 136;
@@ -43,5 +48,32 @@ inline constexpr UINT IDC_FORWARD = 1007;
 inline constexpr UINT IDC_SLIDER = 1009;
 inline constexpr UINT IDC_REWIND = 1010;
 
-// The About box's button.
+// The rate and pitch dialogs' number (dialogs 155 and 153) and the volume dialog's slider (156).
+inline constexpr UINT IDC_VALUE = 1011;
+inline constexpr UINT IDC_VOLUME = 1022;
+
+// The device information dialog (154).
+inline constexpr UINT IDC_MANUFACTURER = 1012;
+inline constexpr UINT IDC_PITCH_CONTROL = 1018;
+inline constexpr UINT IDC_RATE_CONTROL = 1019;
+inline constexpr UINT IDC_VOLUME_CONTROL = 1021;
+
+// The device test (160): the keyboard from C to the C above it, and the melody.
+inline constexpr UINT IDC_KEY_C = 1024;
+inline constexpr UINT IDC_KEY_C_SHARP = 1003;
+inline constexpr UINT IDC_KEY_D = 1025;
+inline constexpr UINT IDC_KEY_D_SHARP = 1004;
+inline constexpr UINT IDC_KEY_E = 1002;
+inline constexpr UINT IDC_KEY_F = 1026;
+inline constexpr UINT IDC_KEY_F_SHARP = 1011;
+inline constexpr UINT IDC_KEY_G = 1013;
+inline constexpr UINT IDC_KEY_G_SHARP = 1009;
+inline constexpr UINT IDC_KEY_A = 1010;
+inline constexpr UINT IDC_KEY_A_SHARP = 1027;
+inline constexpr UINT IDC_KEY_B = 1012;
+inline constexpr UINT IDC_KEY_UPPER_C = 1014;
+inline constexpr UINT IDC_MELODY = 1028;
+
+// The buttons that end a dialog, as the About box and the device dialogs name them.
 inline constexpr UINT IDC_OK = 1;
+inline constexpr UINT IDC_CANCEL = 2;

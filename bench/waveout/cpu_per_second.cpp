@@ -1,5 +1,6 @@
-// CPU time per second of 44.1 kHz stereo played through the pulse backend at rate 1.0 and
-// 1.5 (the stretcher in the chain), against paplay of the same tone at 1.0. Ours is this
+// CPU time per second of 44.1 kHz stereo played through the pulse backend at rate and pitch 1.0,
+// and with the stretcher in the chain at rate 1.5, pitch 1.5 and both, against paplay of the
+// same tone at 1.0. Ours is this
 // process's getrusage over the play, less the sink's silent keeper measured alone; paplay's
 // is its own, from wait4.
 //   bench_cpu_per_second [--smoke] [--seconds N]
@@ -42,7 +43,7 @@ Run idle(double secondsLong) {
     return {selfCpu() - before, secondsLong};
 }
 
-Run engine(std::vector<char>& pcm, DWORD rate) {
+Run engine(std::vector<char>& pcm, DWORD rate, DWORD pitch = 0x10000) {
     const WAVEFORMATEX format = bench::cdFormat();
     WAVEHDR header{};
     header.lpData = pcm.data();
@@ -51,6 +52,7 @@ Run engine(std::vector<char>& pcm, DWORD rate) {
     if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return {NAN, NAN};
     waveOutPrepareHeader(h, &header, sizeof header);
     waveOutSetPlaybackRate(h, rate);
+    waveOutSetPitch(h, pitch);
     const double before = selfCpu();
     const auto start = Clock::now();
     waveOutWrite(h, &header, sizeof header);
@@ -108,10 +110,16 @@ int main(int argc, char** argv) {
     std::printf("baseline (silent keeper alone) %.2f ms CPU per second, subtracted below\n", baseline * 1000);
     const Run one = engine(pcm, 0x10000);
     const Run oneAndHalf = engine(pcm, 0x18000);
+    const Run pitchOneAndHalf = engine(pcm, 0x10000, 0x18000);
+    const Run bothOneAndHalf = engine(pcm, 0x18000, 0x18000);
     const Run anchor = paplay(wav);
     std::filesystem::remove_all(dir);
     report("engine, rate 1.0", one, audioSeconds, baseline);
     report("engine, rate 1.5", oneAndHalf, audioSeconds, baseline);
+    report("engine, pitch 1.5", pitchOneAndHalf, audioSeconds, baseline);
+    report("engine, rate and pitch 1.5", bothOneAndHalf, audioSeconds, baseline);
     report("paplay, rate 1.0", anchor, audioSeconds, 0);
-    return std::isnan(one.cpu) || std::isnan(oneAndHalf.cpu) ? 1 : 0;
+    for (const Run& run : {one, oneAndHalf, pitchOneAndHalf, bothOneAndHalf})
+        if (std::isnan(run.cpu)) return 1;
+    return 0;
 }

@@ -7,9 +7,15 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
+
+#include <cstdio>
+#include <optional>
+
+#include <locale.h>
 
 CDialog::CDialog(UINT templateId, QWidget* parent) : QDialog(parent), m_nIDTemplate(templateId) {}
 
@@ -22,6 +28,10 @@ BOOL CDialog::Create()
         return FALSE;
     setWindowTitle(QString::fromUtf8(dialog->caption ? dialog->caption : ""));
     setFixedSize(buildDialogControls(this, *dialog));
+    // As in a dialog box, Enter presses the button that has the focus, and the template's
+    // default button while the focus is elsewhere.
+    for (QPushButton* button : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        button->setAutoDefault(true);
     connectDialogButtons(this, *dialog, [this](UINT id) {
         if (id == UINT(IDOK))
             OnOK();
@@ -92,6 +102,25 @@ void CDataExchange::Fail(QWidget* control)
 
 namespace {
 
+// The digits a float is shown with: as many as it is sure to hold.
+constexpr int kFloatDigits = 6;
+// How much of an edit's text is read for a number.
+constexpr int kNumberTextLimit = 399;
+
+// The number at the start of text, as the C library's scan reads it in the "C" locale: blanks
+// skipped, then the longest number there is, whatever follows ("2x" is 2, "x2" is none).
+std::optional<double> leadingNumber(const QString& text)
+{
+    const QByteArray bytes = text.left(kNumberTextLimit).toUtf8();
+    // The scan follows the thread's locale; the user's may write a decimal comma.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const locale_t previous = uselocale(cLocale);
+    double number = 0;
+    const int matched = std::sscanf(bytes.constData(), "%lf", &number);
+    uselocale(previous);
+    return matched == 1 ? std::optional<double>(number) : std::nullopt;
+}
+
 template <class Control>
 Control* item(CDataExchange* pDX, UINT id)
 {
@@ -107,6 +136,11 @@ void DDX_Text(CDataExchange* pDX, UINT id, QString& value)
             value = edit->text();
         else
             edit->setText(value);
+    } else if (auto* label = item<QLabel>(pDX, id)) {
+        if (pDX->m_bSaveAndValidate)
+            value = label->text();
+        else
+            label->setText(value);
     }
 }
 
@@ -116,17 +150,16 @@ void DDX_Text(CDataExchange* pDX, UINT id, float& value)
     if (!edit)
         return;
     if (!pDX->m_bSaveAndValidate) {
-        edit->setText(QLocale::c().toString(double(value), 'g', 6));
+        edit->setText(QString::asprintf("%.*g", kFloatDigits, double(value)));
         return;
     }
-    bool ok = false;
-    const double parsed = QLocale::c().toDouble(edit->text().trimmed(), &ok);
-    if (!ok) {
+    const std::optional<double> parsed = leadingNumber(edit->text());
+    if (!parsed) {
         AfxMessageBox(QStringLiteral("Please enter a number."), MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail(edit);
         return;
     }
-    value = float(parsed);
+    value = float(*parsed);
 }
 
 void DDX_Text(CDataExchange* pDX, UINT id, int& value)

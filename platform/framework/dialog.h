@@ -44,8 +44,11 @@ private:
     bool m_failed = false;
 };
 
+// The text of an edit box or a static text.
 void DDX_Text(CDataExchange* pDX, UINT id, QString& value);
-// "Please enter a number." when the text is not one.
+// Shown as "%.*g" with 6 digits. Read from the first 399 characters as the C library's "%lf"
+// scan reads them: blanks skipped, then a leading number, whatever follows it ignored; with
+// no number at the start, "Please enter a number." and the exchange fails.
 void DDX_Text(CDataExchange* pDX, UINT id, float& value);
 // "Please enter an integer." when the text is not one.
 void DDX_Text(CDataExchange* pDX, UINT id, int& value);

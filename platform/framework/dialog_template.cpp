@@ -18,6 +18,15 @@ namespace {
 
 constexpr const char* kControlId = "controlId";
 
+// A check box that a click only reports: its state is the program's to set.
+class PlainCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {}
+};
+
 QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
 {
     const QString text = QString::fromUtf8(control.text ? control.text : "");
@@ -54,7 +63,7 @@ QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
     case ControlKind::Edit:
         return new QLineEdit(text, parent);
     case ControlKind::CheckBox:
-        return new QCheckBox(text, parent);
+        return new PlainCheckBox(text, parent);
     case ControlKind::RadioButton: {
         auto* radio = new QRadioButton(text, parent);
         radio->setAutoExclusive(false);  // groups follow the template's WS_GROUP marks

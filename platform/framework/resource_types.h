@@ -68,7 +68,7 @@ enum class ControlKind {
     Icon,
     Trackbar,
     Edit,
-    CheckBox,
+    CheckBox,  // plain: a click tells the dialog and changes nothing; the program sets the state
     RadioButton,
     GroupBox,
 };
@@ -80,6 +80,10 @@ inline constexpr DWORD SS_NOPREFIX = 0x00000080;
 inline constexpr DWORD BS_CENTER = 0x00000300;
 inline constexpr DWORD TBS_TOP = 0x00000004;
 inline constexpr DWORD TBS_VERT = 0x00000002;
+inline constexpr DWORD TBS_BOTH = 0x00000008;
+inline constexpr DWORD TBS_NOTICKS = 0x00000010;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x00000080;
+inline constexpr DWORD WS_BORDER = 0x00800000;
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr DWORD DS_SETFONT = 0x00000040;

@@ -39,7 +39,8 @@ public:
     // Succeeds, releasing the backend, unless a written buffer is still playing.
     MMRESULT close();
 
-    // Rate and pitch take effect from the next write; volume at once.
+    // Rate and pitch take effect from the next write, and only from 1/8 to 8 (0x2000 to 0x80000):
+    // anything else is refused with MMSYSERR_INVALPARAM. Volume takes effect at once.
     MMRESULT setRate(DWORD rate);
     MMRESULT setPitch(DWORD pitch);
     MMRESULT setVolume(DWORD volume);

@@ -4,6 +4,7 @@
 #include "tests/support/app_fixture.h"
 
 #include "platform/framework/dialog.h"
+#include "platform/framework/dialog_controls.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/scrollview.h"
 #include "platform/system/settings_store.h"
@@ -130,37 +131,57 @@ constexpr DialogTemplate kExchangeDialog = {9000, "Exchange", "MS Shell Dlg", 8,
 
 }  // namespace
 
-TEST_F(FrameworkServicesTest, FloatTextRefusesWhatIsNotANumber)
+// As the C library's scan: blanks skipped, the longest leading number taken, the rest ignored;
+// only the first 399 characters are read.
+TEST_F(FrameworkServicesTest, FloatTextReadsALeadingNumberAndShowsSixDigits)
 {
     QWidget form;
     buildDialogControls(&form, kExchangeDialog);
     auto* edit = qobject_cast<QLineEdit*>(findDialogItem(&form, kEdit));
     ASSERT_NE(edit, nullptr);
     const struct {
-        const char* text;
+        QString text;
         bool accepted;
         float value;
     } cases[] = {
-        {"1.5", true, 1.5f}, {" 2 ", true, 2.0f}, {"-0.25", true, -0.25f}, {"1e2", true, 100.0f},
-        {"abc", false, 7.0f}, {"", false, 7.0f},  {"1.5x", false, 7.0f},   {"1,5", false, 7.0f},
+        {"1.5", true, 1.5f},
+        {" 2 ", true, 2.0f},
+        {"\t-0.25", true, -0.25f},
+        {"1e2", true, 100.0f},
+        {"2x", true, 2.0f},
+        {"1,5", true, 1.0f},
+        {".5.5", true, 0.5f},
+        {QString(398, ' ') + "5", true, 5.0f},
+        {"x2", false, 7.0f},
+        {"abc", false, 7.0f},
+        {"", false, 7.0f},
+        {"-", false, 7.0f},
+        {QString(399, ' ') + "5", false, 7.0f},
     };
     for (const auto& c : cases) {
+        const std::string name = c.text.size() > 20 ? std::to_string(c.text.size()) + " characters" : c.text.toStdString();
         m_messages.clear();
-        edit->setText(QString::fromUtf8(c.text));
+        edit->setText(c.text);
         float value = 7.0f;
         CDataExchange dx(&form, TRUE);
         DDX_Text(&dx, kEdit, value);
-        EXPECT_EQ(!dx.Failed(), c.accepted) << c.text;
-        EXPECT_FLOAT_EQ(value, c.value) << c.text;
-        ASSERT_EQ(m_messages.size(), c.accepted ? 0u : 1u) << c.text;
+        EXPECT_EQ(!dx.Failed(), c.accepted) << name;
+        EXPECT_FLOAT_EQ(value, c.value) << name;
+        ASSERT_EQ(m_messages.size(), c.accepted ? 0u : 1u) << name;
         if (!c.accepted) {
             EXPECT_EQ(m_messages[0].text, QStringLiteral("Please enter a number."));
         }
     }
-    float shown = 0.5f;
-    CDataExchange load(&form, FALSE);
-    DDX_Text(&load, kEdit, shown);
-    EXPECT_EQ(edit->text(), QStringLiteral("0.5"));
+    const struct {
+        float value;
+        const char* shown;
+    } shown[] = {{1.0f, "1"}, {1.5f, "1.5"}, {0.1f, "0.1"}, {-0.5f, "-0.5"}, {1234567.0f, "1.23457e+06"}, {1e-5f, "1e-05"}};
+    for (const auto& c : shown) {
+        float value = c.value;
+        CDataExchange load(&form, FALSE);
+        DDX_Text(&load, kEdit, value);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+    }
 }
 
 TEST_F(FrameworkServicesTest, RadioGroupsCheckBoxesAndSlidersGoBothWays)
@@ -187,6 +208,38 @@ TEST_F(FrameworkServicesTest, RadioGroupsCheckBoxesAndSlidersGoBothWays)
     EXPECT_EQ(radio, 0);
     EXPECT_EQ(check, 0);
     EXPECT_EQ(slider, 7);
+}
+
+// A plain check box only reports a click; its state is the program's. A bound slider takes
+// a range, and with it a page of a fifth of the range.
+TEST_F(FrameworkServicesTest, APlainCheckBoxKeepsItsStateAndABoundSliderTakesItsRange)
+{
+    QWidget form;
+    buildDialogControls(&form, kExchangeDialog);
+    form.show();
+    auto* box = qobject_cast<QAbstractButton*>(findDialogItem(&form, kCheck));
+    ASSERT_NE(box, nullptr);
+    int clicks = 0;
+    QObject::connect(box, &QAbstractButton::clicked, [&] { ++clicks; });
+    for (bool checked : {false, true}) {
+        box->setChecked(checked);
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        EXPECT_EQ(box->isChecked(), checked);
+    }
+    EXPECT_EQ(clicks, 4);
+
+    CSliderCtrl slider;
+    CDataExchange bind(&form, FALSE);
+    DDX_Control(&bind, kSlider, slider);
+    ASSERT_NE(slider.m_pSlider, nullptr);
+    slider.SetPos(500);
+    EXPECT_EQ(slider.GetPos(), 100) << "a trackbar's own range ends at 100";
+    slider.SetRange(0, 65535);
+    slider.SetPos(34952);
+    EXPECT_EQ(slider.GetPos(), 34952);
+    EXPECT_EQ(slider.m_pSlider->pageStep(), 13107);
 }
 
 namespace {

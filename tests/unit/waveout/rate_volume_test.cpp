@@ -101,17 +101,45 @@ TEST_F(Playing, WithTheStretcherThePositionMatchesWhatIsHeard) {
     EXPECT_NEAR(burstHeardAt, 0.25, 0.015) << "the burst at 0.5 s of the buffer sounds at 0.25 s of rate 2";
 }
 
-TEST_F(Playing, RateAndPitchAtOrBelowZeroOrBeyondRenderingAreRefused) {
+// The stretcher renders from 1/8 to 8 times: zero (a negative or tiny number converted), a
+// rate so small that one block would grow to gigabytes, and a negative number wrapped to
+// nearly 65536 are refused, each end itself taken.
+TEST_F(Playing, RateAndPitchOutsideOneEighthToEightAreRefused) {
     open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 0.1, 440));
-    ASSERT_EQ(waveOutSetPlaybackRate(h, 0x18000), MMSYSERR_NOERROR);
-    for (const DWORD bad : {DWORD(0), DWORD(0xFFFF0000)}) {
-        EXPECT_EQ(waveOutSetPlaybackRate(h, bad), MMSYSERR_INVALPARAM) << std::hex << bad;
-        EXPECT_EQ(waveOutSetPitch(h, bad), MMSYSERR_INVALPARAM) << std::hex << bad;
+    const struct {
+        DWORD value;
+        MMRESULT result;
+    } cases[] = {
+        {0x0, MMSYSERR_INVALPARAM},     {0x1, MMSYSERR_INVALPARAM},        {0x1FFF, MMSYSERR_INVALPARAM},
+        {0x2000, MMSYSERR_NOERROR},     {0x10000, MMSYSERR_NOERROR},       {0x80000, MMSYSERR_NOERROR},
+        {0x80001, MMSYSERR_INVALPARAM}, {0xFFFF0000, MMSYSERR_INVALPARAM},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(waveOutSetPlaybackRate(h, 0x18000), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutSetPitch(h, 0x18000), MMSYSERR_NOERROR);
+        EXPECT_EQ(waveOutSetPlaybackRate(h, c.value), c.result) << std::hex << c.value;
+        EXPECT_EQ(waveOutSetPitch(h, c.value), c.result) << std::hex << c.value;
+        // A refused value leaves the last one taken.
+        const DWORD kept = c.result == MMSYSERR_NOERROR ? c.value : 0x18000;
+        DWORD rate = 0, pitch = 0;
+        ASSERT_EQ(waveOutGetPlaybackRate(h, &rate), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutGetPitch(h, &pitch), MMSYSERR_NOERROR);
+        EXPECT_EQ(rate, kept) << std::hex << c.value;
+        EXPECT_EQ(pitch, kept) << std::hex << c.value;
+        EXPECT_EQ(device.lastRate(), kept) << std::hex << c.value;
     }
-    DWORD rate = 0;
-    ASSERT_EQ(waveOutGetPlaybackRate(h, &rate), MMSYSERR_NOERROR);
-    EXPECT_EQ(rate, 0x18000u) << "a refused rate leaves the last one";
-    EXPECT_EQ(device.lastRate(), 0x18000u);
+}
+
+// The slowest rate taken plays as promptly as any: the buffer's 100 ms last 800 ms.
+TEST_F(Playing, AtTheSlowestRateTheBufferPlaysEightTimesLonger) {
+    open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 0.1, 440));
+    ASSERT_EQ(waveOutSetPlaybackRate(h, 0x2000), MMSYSERR_NOERROR);
+    write();
+    device.advance(400ms);
+    EXPECT_NEAR(double(positionMs()), 50.0, 2.0);
+    EXPECT_EQ(device.heard().size(), 2u * 17640) << "every frame asked for was rendered";
+    device.advance(500ms);
+    EXPECT_EQ(positionMs(), 100u);
 }
 
 struct VolumeCase {
