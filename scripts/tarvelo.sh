@@ -58,7 +58,12 @@ run_tests() {
       if [[ "$line" == *=* ]]; then export "${line?}"; fi
     done <<< "$env_lines"
   fi
-  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+  # Sound is real time: the sound tests and the benchmarks' smoke runs get the machine to
+  # themselves, after the rest have run side by side.
+  local status=0
+  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -LE 'audio|bench' || status=$?
+  ctest --test-dir "$build" --output-on-failure --parallel 4 --timeout 600 -L 'audio|bench' || status=$?
+  return "$status"
 }
 
 case "${1:-}" in

@@ -111,6 +111,13 @@ void CSliderCtrl::SetRangeMax(int max)
         m_slider->setMaximum(max);
 }
 
+void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
+{
+    (void)bRedraw;
+    if (m_slider)
+        m_slider->setRange(nMin, nMax);
+}
+
 void setControlText(QWidget* control, const QString& text)
 {
     // Buttons, static texts and edits each have the property; other controls show no text.

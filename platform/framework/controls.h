@@ -23,10 +23,12 @@ void connectDialogNotifications(QWidget* parent, const DialogTemplate& dialog,
 // its release; null while none does.
 QWidget* GetCapture();
 
-// A template's trackbar, read and moved as the platform's slider control is. Made from a
-// widget that is none, it is false and does nothing.
+// A template's trackbar, read and moved as the platform's slider control is: made from its
+// widget, or bound to it later by DDX_Control. Unbound (or made from a widget that is none), it
+// is false and does nothing. A trackbar's page follows its range: a fifth of it.
 class CSliderCtrl {
 public:
+    CSliderCtrl() = default;
     explicit CSliderCtrl(QWidget* control);
     explicit operator bool() const { return m_slider != nullptr; }
     int GetPos() const;
@@ -35,9 +37,11 @@ public:
     int GetRangeMax() const;
     void SetRangeMin(int min);
     void SetRangeMax(int max);
+    // The redraw flag is kept for its callers: the slider repaints whenever it changes.
+    void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE);
 
 private:
-    QSlider* m_slider;
+    QSlider* m_slider = nullptr;
 };
 
 // The text of a button, a static text or an edit.

@@ -4,29 +4,6 @@
 #include "platform/framework/dialog_template.h"
 
 #include <QLineEdit>
-#include <QSlider>
-
-#include <algorithm>
-
-void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
-{
-    (void)bRedraw;
-    if (!m_pSlider)
-        return;
-    m_pSlider->setRange(nMin, nMax);
-    m_pSlider->setPageStep(std::max(1, (nMax - nMin) / 5));
-}
-
-void CSliderCtrl::SetPos(int nPos)
-{
-    if (m_pSlider)
-        m_pSlider->setValue(nPos);
-}
-
-int CSliderCtrl::GetPos() const
-{
-    return m_pSlider ? m_pSlider->value() : 0;
-}
 
 QString CEdit::GetWindowText() const
 {
@@ -51,7 +28,7 @@ Control* boundControl(CDataExchange* pDX, UINT id)
 
 void DDX_Control(CDataExchange* pDX, UINT id, CSliderCtrl& control)
 {
-    control.m_pSlider = boundControl<QSlider>(pDX, id);
+    control = CSliderCtrl(findDialogItem(pDX->m_pDlgWnd, id));
 }
 
 void DDX_Control(CDataExchange* pDX, UINT id, CEdit& control)

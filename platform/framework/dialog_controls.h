@@ -1,26 +1,15 @@
 #pragma once
 // Handles on a dialog's controls, for the code that works them directly rather than through
 // the data exchange. DDX_Control binds a handle to its control once the dialog's window exists;
-// an unbound handle does nothing and reads as empty.
+// an unbound handle does nothing and reads as empty. The slider's handle is CSliderCtrl.
 
+#include "platform/framework/controls.h"
 #include "wintypes.h"
 
 #include <QString>
 
 class CDataExchange;
 class QLineEdit;
-class QSlider;
-
-class CSliderCtrl {
-public:
-    // A trackbar's page is a fifth of its range. The redraw flag is kept for its callers: the
-    // slider repaints whenever it changes.
-    void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE);
-    void SetPos(int nPos);
-    int GetPos() const;
-
-    QSlider* m_pSlider = nullptr;
-};
 
 class CEdit {
 public:

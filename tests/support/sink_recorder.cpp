@@ -80,22 +80,32 @@ bool SinkRecorder::connect() {
         m_unavailable = notHanded();
         return false;
     }
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Tarvelo sound test");
-    pa_context_set_state_callback(m_context, &SinkRecorder::onContextState, this);
     const std::string where = std::string("PULSE_SERVER=") + server;
-    if (pa_context_connect(m_context, server, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        m_unavailable = "no PulseAudio server reachable at " + where + " (start one with scripts/pulse-test-server.sh)";
-        return false;
+    // A server that many test processes reach at once can refuse a connection while its queue
+    // of them is full: a few tries, a moment apart, before it counts as unreachable.
+    std::string why;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (attempt > 0) {
+            pa_threaded_mainloop_unlock(m_loop);
+            usleep(200000);
+            pa_threaded_mainloop_lock(m_loop);
+        }
+        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Tarvelo sound test");
+        pa_context_set_state_callback(m_context, &SinkRecorder::onContextState, this);
+        pa_context_state_t state = PA_CONTEXT_FAILED;
+        if (pa_context_connect(m_context, server, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+            while ((state = pa_context_get_state(m_context)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
+                pa_threaded_mainloop_wait(m_loop);
+        }
+        if (state == PA_CONTEXT_READY) return true;
+        why = pa_strerror(pa_context_errno(m_context));
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
     }
-    pa_context_state_t state;
-    while ((state = pa_context_get_state(m_context)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
-        pa_threaded_mainloop_wait(m_loop);
-    if (state != PA_CONTEXT_READY) {
-        m_unavailable = "no PulseAudio server reachable at " + where + ": " + pa_strerror(pa_context_errno(m_context)) +
-                        " (start one with scripts/pulse-test-server.sh)";
-        return false;
-    }
-    return true;
+    m_unavailable = "no PulseAudio server reachable at " + where + ": " + why + " (start one with scripts/pulse-test-server.sh)";
+    return false;
 }
 
 bool SinkRecorder::loadSink() {

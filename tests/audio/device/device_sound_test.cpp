@@ -7,7 +7,7 @@
 #include "platform/framework/dialog_template.h"
 #include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
-#include "tests/audio/waveout/sink_recorder.h"
+#include "tests/support/sink_recorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -191,8 +192,18 @@ TEST_F(DeviceToolsOnPulse, RateAndPitchFromTheDialogsAreHeardAtTheNextPlay)
         EXPECT_NEAR(heard.lastSecond - heard.firstSecond, c.seconds, 0.06);
         const auto first = std::size_t(heard.firstSecond * kRecordRate);
         const auto last = std::size_t(heard.lastSecond * kRecordRate);
-        EXPECT_GT(toneShare(recording, c.hz, first + std::size_t(0.05 * kRecordRate), last - std::size_t(0.05 * kRecordRate)),
-                  0.8);
+        // Judged in tenths of a second: a busy machine may drop a moment of the recording, and a
+        // window across that jump of phase would miss the tone that is there.
+        const std::size_t from = first + std::size_t(0.05 * kRecordRate), to = last - std::size_t(0.05 * kRecordRate);
+        const auto medianShare = [&](double hz) {
+            std::vector<double> shares;
+            for (std::size_t at = from; at + kRecordRate / 10 <= to; at += kRecordRate / 10)
+                shares.push_back(toneShare(recording, hz, at, at + kRecordRate / 10));
+            std::sort(shares.begin(), shares.end());
+            return shares.empty() ? 0.0 : shares[shares.size() / 2];
+        };
+        EXPECT_GT(medianShare(c.hz), 0.8);
+        EXPECT_LT(medianShare(c.hz == 440 ? 880 : 440), 0.1);
     }
     EXPECT_TRUE(m_messages.empty());
 }

@@ -233,13 +233,13 @@ TEST_F(FrameworkServicesTest, APlainCheckBoxKeepsItsStateAndABoundSliderTakesIts
     CSliderCtrl slider;
     CDataExchange bind(&form, FALSE);
     DDX_Control(&bind, kSlider, slider);
-    ASSERT_NE(slider.m_pSlider, nullptr);
+    ASSERT_TRUE(slider);
     slider.SetPos(500);
     EXPECT_EQ(slider.GetPos(), 100) << "a trackbar's own range ends at 100";
     slider.SetRange(0, 65535);
     slider.SetPos(34952);
     EXPECT_EQ(slider.GetPos(), 34952);
-    EXPECT_EQ(slider.m_pSlider->pageStep(), 13107);
+    EXPECT_EQ(qobject_cast<QSlider*>(findDialogItem(&form, kSlider))->pageStep(), 13107);
 }
 
 namespace {

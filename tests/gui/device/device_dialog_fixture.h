@@ -2,10 +2,7 @@
 // A started player on the test device, a WAV file to play, and a way to act in the modal
 // dialog that a command opens.
 
-#include "tests/support/app_fixture.h"
-
-#include "tests/support/player_fixture.h"
-#include "tests/support/test_device.h"
+#include "tests/support/started_player.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,24 +11,10 @@
 
 #include <functional>
 
-class DeviceDialogTest : public AppFixture {
+class DeviceDialogTest : public StartedPlayer {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        ASSERT_TRUE(Start());
-        m_messages.clear();
-    }
-
-    CTarveloDoc& Doc() const { return *Document(); }
-
     // A 44.1 kHz 16-bit stereo file of this length, made the whole play list.
-    void PlayListOfOne(int milliseconds = 1000)
-    {
-        const auto dataBytes = std::size_t(milliseconds) * 176400 / 1000;
-        Doc().m_fileList = {SystemPathOf(MakeFile(QStringLiteral("one.wav"), playertest::stereoWav(dataBytes)))};
-        Doc().m_nCurrent = 0;
-    }
+    void PlayListOfOne(int milliseconds = 1000) { SetPlayList({MakeWav(QStringLiteral("one.wav"), milliseconds)}); }
 
     // Runs the command and, while the modal dialog it opens waits, `inDialog`, which is to end
     // it; a dialog left open is closed as a failure, so no test waits for a hand. False when the
@@ -57,6 +40,4 @@ protected:
         QCoreApplication::processEvents();
         return shown;
     }
-
-    tarvelo::waveout::TestDevice m_device;
 };

@@ -41,7 +41,7 @@ void Type(QDialog& dialog, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-void Click(QDialog& dialog, UINT button)
+void ClickIn(QDialog& dialog, UINT button)
 {
     QTest::mouseClick(Item<QPushButton>(dialog, button), Qt::LeftButton);
 }
@@ -84,7 +84,7 @@ TEST_F(SettingsDialogTest, RateAndPitchReachTheDeviceOnlyAtTheNextStart)
 
         ASSERT_TRUE(WithDialog(c.command, [&](QDialog& dialog) {
             Type(dialog, QString::fromLatin1(c.text));
-            Click(dialog, IDC_OK);
+            ClickIn(dialog, IDC_OK);
         }));
         EXPECT_TRUE(m_device.calls().empty()) << "the dialog itself sends nothing";
         EXPECT_TRUE(m_messages.empty());
@@ -152,7 +152,7 @@ TEST_F(SettingsDialogTest, CancelAndEscapeKeepTheSettings)
             QPushButton* cancel = Item<QPushButton>(dialog, IDC_CANCEL);
             switch (c.way) {
             case Way::CancelClicked:
-                Click(dialog, IDC_CANCEL);
+                ClickIn(dialog, IDC_CANCEL);
                 break;
             case Way::Escape:
                 QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -218,7 +218,7 @@ TEST_F(SettingsDialogTest, TheVolumeSlidersEndsGiveSilenceAndFullLevelOnBothChan
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), Item<QSlider>(dialog, IDC_VOLUME));
             QTest::keyClick(QApplication::focusWidget(), c.key);
-            Click(dialog, IDC_OK);
+            ClickIn(dialog, IDC_OK);
         }));
         EXPECT_EQ(Doc().m_wVolumeLeft, c.sent & 0xFFFF);
         EXPECT_EQ(Doc().m_wVolumeRight, c.sent >> 16);
@@ -233,7 +233,7 @@ TEST_F(SettingsDialogTest, ADeviceWithVolumeOnlyNeverReceivesRateOrPitch)
     for (UINT command : {ID_OPTIONS_SETSPEED, ID_OPTIONS_SETPITCH})
         ASSERT_TRUE(WithDialog(command, [&](QDialog& dialog) {
             Type(dialog, QStringLiteral("2"));
-            Click(dialog, IDC_OK);
+            ClickIn(dialog, IDC_OK);
         }));
     ASSERT_EQ(Doc().m_fRate, 2.0f);
     ASSERT_EQ(Doc().m_fPitch, 2.0f);
