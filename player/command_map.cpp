@@ -24,6 +24,7 @@ constexpr CommandEntry<CTarveloDoc> kDocumentCommands[] = {
     {IDC_RANDOMPICK, &CTarveloDoc::OnShuffle},
     {IDC_FORWARD, &CTarveloDoc::OnForward},
     {ID_PLAY_REPEAT, &CTarveloDoc::OnRepeat},
+    {ID_OPTIONS_SETEXTERNALCOMMANDPATH, &CTarveloDoc::OnSetExternalCommandPath},
 };
 
 }  // namespace

@@ -43,5 +43,15 @@ inline constexpr UINT IDC_FORWARD = 1007;
 inline constexpr UINT IDC_SLIDER = 1009;
 inline constexpr UINT IDC_REWIND = 1010;
 
-// The About box's button.
+// The controls of "Set External Command" (dialog 139).
+inline constexpr UINT IDC_COMMAND_PATH = 1000;
+inline constexpr UINT IDC_BROWSE = 1001;
+inline constexpr UINT IDC_RUN_NORMAL = 1002;
+inline constexpr UINT IDC_RUN_MINIMIZED = 1003;
+
+// The file list's in-place rename edit, a child of the list.
+inline constexpr UINT IDC_RENAME_EDIT = 136;
+
+// The buttons that end a dialog.
 inline constexpr UINT IDC_OK = 1;
+inline constexpr UINT IDC_CANCEL = 2;

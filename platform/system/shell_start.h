@@ -23,6 +23,10 @@ namespace tarvelo::sys {
 // 11 not a valid program, 26 sharing violation, 31 any other refusal of the start.
 inline constexpr int kShellStarted = 42;
 
+// The show commands the player asks for.
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+
 struct StartedProgram {
     int result = 0;
     pid_t pid = 0;  // 0 when nothing started
