@@ -31,8 +31,15 @@ protected:
         if (!m_owner)
             return QLineEdit::event(e);
         return m_owner->WindowProc(e, Input::Keyboard, [this](QEvent* event) {
+            if (event->type() != QEvent::KeyPress)
+                return QLineEdit::event(event);
             // A window destroyed by its own message's handler processes nothing more.
-            return m_owner ? QLineEdit::event(event) : true;
+            if (m_owner)
+                QLineEdit::event(event);
+            // The keys are the edit's own: none that it leaves alone (Enter, Escape) goes on to
+            // its parent, as Qt would send it.
+            event->accept();
+            return true;
         });
     }
 
