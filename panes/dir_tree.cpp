@@ -6,3 +6,5 @@ CDirTree::CDirTree()
 }
 
 CDirTree::~CDirTree() = default;
+
+void CDirTree::OnRenameDirectory() {}

@@ -7,4 +7,8 @@ class CDirTree : public CTreeView {
 public:
     CDirTree();
     ~CDirTree() override;
+
+    // Renames the selected directory in place; the file list hands its rename here while the
+    // tree has the focus.
+    void OnRenameDirectory();
 };

@@ -7,10 +7,17 @@
 
 namespace {
 
-constexpr CommandEntry<CView> kListCommands[] = {
+constexpr CommandEntry<CView> kPrintCommands[] = {
     {ID_FILE_PRINT, &CView::OnFilePrint},
     {ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect},
     {ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview},
+};
+
+constexpr CommandEntry<CTarveloView> kListCommands[] = {
+    {ID_POPUPFILE_DELETE, &CTarveloView::OnDelete},
+    {ID_POPUPFILE_RENAME, &CTarveloView::OnRename},
+    {ID_POPUP_RENAMEDIRECTORY, &CTarveloView::OnRename},
+    {ID_POPUPFILE_RUNEXTERNALCOMMAND, &CTarveloView::OnRunExternalCommand},
 };
 
 constexpr int kPixelsPerNotch = 5;
@@ -43,7 +50,8 @@ CTarveloDoc* CTarveloView::GetDocument() const
 
 bool CTarveloView::OnCmdMsg(UINT nID, bool run)
 {
-    return dispatchCommand<CView>(*this, kListCommands, nID, run);
+    return dispatchCommand<CTarveloView>(*this, kListCommands, nID, run) ||
+           dispatchCommand<CView>(*this, kPrintCommands, nID, run);
 }
 
 QSize CTarveloView::WindowSize() const

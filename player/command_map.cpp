@@ -29,6 +29,7 @@ constexpr CommandEntry<CTarveloDoc> kDocumentCommands[] = {
     {ID_OPTIONS_SETPITCH, &CTarveloDoc::OnSetPitch},
     {ID_OPTIONS_SETVOLUME, &CTarveloDoc::OnSetVolume},
     {ID_HELP_TESTDEVICE, &CTarveloDoc::OnTestDevice},
+    {ID_OPTIONS_SETEXTERNALCOMMANDPATH, &CTarveloDoc::OnSetExternalCommandPath},
 };
 
 }  // namespace

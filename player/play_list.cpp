@@ -44,7 +44,7 @@ void CTarveloDoc::ScanDirectory()
     SetCurrent(0);
     if (CTarveloView* list = FindFileListView()) {
         // The renamed file may no longer be listed.
-        list->m_strRenamePath.clear();
+        list->CloseRename();
         list->EnsureVisible(int(m_nCurrent));
         list->RedrawWindow();
     }

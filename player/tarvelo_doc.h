@@ -70,6 +70,11 @@ public:
     void SelectPrevious();
     void PickRandomIndex();
 
+    // The external program: its setting (the "Options" section) and its start, which says
+    // in words why a start failed.
+    void OnSetExternalCommandPath();
+    void RunExternalCommand(const QString& command, const QString& parameters, int run);
+
     // Menu items that follow the device's capabilities and the current file.
     int SetMenuItemGrayed(BOOL bGray, const QString& strPopup, const QString& strItem);
     void UpdateDeviceMenus();

@@ -19,6 +19,18 @@ constexpr DialogControl kAudioControls[] = {
     {IDC_REWIND, ControlKind::PushButton, "Rewind", 54, 38, 28, 14, 0, 0},
 };
 
+// "Set External Command": the program's path and its window mode.
+constexpr DialogControl kExternalCommandControls[] = {
+    {IDC_COMMAND_PATH, ControlKind::Edit, nullptr, 15, 21, 253, 14, WS_TABSTOP, 0},
+    {IDC_RUN_NORMAL, ControlKind::RadioButton, "Normal Window", 31, 55, 65, 10, WS_GROUP | WS_TABSTOP, 0},
+    {IDC_RUN_MINIMIZED, ControlKind::RadioButton, "Run Minimized", 31, 68, 61, 10, WS_TABSTOP, 0},
+    {IDC_OK, ControlKind::DefPushButton, "OK", 187, 74, 50, 14, WS_TABSTOP, 0},
+    {IDC_CANCEL, ControlKind::PushButton, "Cancel", 243, 74, 50, 14, WS_TABSTOP, 0},
+    {IDC_BROWSE, ControlKind::PushButton, "...", 271, 21, 22, 14, WS_TABSTOP, 0},
+    {0xFFFF, ControlKind::Static, "Path:", 7, 7, 18, 8, WS_GROUP, 0},
+    {0xFFFF, ControlKind::GroupBox, "Run:", 22, 45, 87, 43, 0, 0},
+};
+
 // Dialogs 155 and 153: one number.
 constexpr DialogControl kRateControls[] = {
     {IDC_OK, ControlKind::DefPushButton, "OK", 129, 7, 50, 14, WS_TABSTOP, 0},
@@ -76,8 +88,8 @@ constexpr DialogControl kDeviceTestControls[] = {
 constexpr DWORD kModalStyle = DS_SETFONT | DS_MODALFRAME | DS_FIXEDSYS | WS_CAPTION | WS_SYSMENU;
 
 constexpr DialogTemplate kDialogs[] = {
-    {IDD_ABOUTBOX, "About Tarvelo", "MS Shell Dlg", 8, 235, 55,
-     DS_SETFONT | DS_MODALFRAME | DS_FIXEDSYS | WS_CAPTION | WS_SYSMENU, kAboutControls},
+    {IDD_ABOUTBOX, "About Tarvelo", "MS Shell Dlg", 8, 235, 55, kModalStyle, kAboutControls},
+    {IDD_EXTERNAL_COMMAND, "Set External Command", "MS Shell Dlg", 8, 300, 95, kModalStyle, kExternalCommandControls},
     {IDD_AUDIOCONTROLS, nullptr, "MS Shell Dlg", 8, 350, 59, DS_SETFONT | DS_FIXEDSYS | WS_CHILD, kAudioControls},
     {IDD_PITCH, "Pitch", "MS Shell Dlg", 8, 186, 55, kModalStyle, kPitchControls},
     {IDD_DRIVER_INFORMATION, "Audio Device Information", "MS Shell Dlg", 8, 236, 94, kModalStyle,

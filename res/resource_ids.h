@@ -74,6 +74,15 @@ inline constexpr UINT IDC_KEY_B = 1012;
 inline constexpr UINT IDC_KEY_UPPER_C = 1014;
 inline constexpr UINT IDC_MELODY = 1028;
 
-// The buttons that end a dialog, as the About box and the device dialogs name them.
+// The controls of "Set External Command" (dialog 139).
+inline constexpr UINT IDC_COMMAND_PATH = 1000;
+inline constexpr UINT IDC_BROWSE = 1001;
+inline constexpr UINT IDC_RUN_NORMAL = 1002;
+inline constexpr UINT IDC_RUN_MINIMIZED = 1003;
+
+// The file list's in-place rename edit, a child of the list.
+inline constexpr UINT IDC_RENAME_EDIT = 136;
+
+// The buttons that end a dialog, as the About box and the dialogs name them.
 inline constexpr UINT IDC_OK = 1;
 inline constexpr UINT IDC_CANCEL = 2;

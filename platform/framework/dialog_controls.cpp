@@ -5,17 +5,6 @@
 
 #include <QLineEdit>
 
-QString CEdit::GetWindowText() const
-{
-    return m_pEdit ? m_pEdit->text() : QString();
-}
-
-void CEdit::SetWindowText(const QString& text)
-{
-    if (m_pEdit)
-        m_pEdit->setText(text);
-}
-
 namespace {
 
 template <class Control>
@@ -33,5 +22,5 @@ void DDX_Control(CDataExchange* pDX, UINT id, CSliderCtrl& control)
 
 void DDX_Control(CDataExchange* pDX, UINT id, CEdit& control)
 {
-    control.m_pEdit = boundControl<QLineEdit>(pDX, id);
+    control.Attach(boundControl<QLineEdit>(pDX, id));
 }

@@ -14,6 +14,8 @@
 #include <QSlider>
 #include <QWidget>
 
+#include <vector>
+
 namespace {
 
 constexpr const char* kControlId = "controlId";
@@ -69,10 +71,32 @@ QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
         radio->setAutoExclusive(false);  // groups follow the template's WS_GROUP marks
         return radio;
     }
-    case ControlKind::GroupBox:
-        return new QGroupBox(text, parent);
+    case ControlKind::GroupBox: {
+        // A frame and a title, drawn over the controls it frames but never in their way:
+        // they take the clicks, as there.
+        auto* box = new QGroupBox(text, parent);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        return box;
+    }
     }
     return new QWidget(parent);
+}
+
+// Auto radio buttons: checking one unchecks the others of its group, the controls from one
+// WS_GROUP mark to the next. None need be checked (Qt's own exclusive groups insist on one
+// once any was).
+void linkRadioGroup(const std::vector<QRadioButton*>& group)
+{
+    for (QRadioButton* radio : group) {
+        QObject::connect(radio, &QRadioButton::toggled, radio, [radio, group](bool checked) {
+            if (!checked)
+                return;
+            for (QRadioButton* other : group)
+                if (other != radio)
+                    other->setChecked(false);
+        });
+    }
 }
 
 }  // namespace
@@ -100,7 +124,12 @@ QSize buildDialogControls(QWidget* parent, const DialogTemplate& dialog)
         font.setPointSize(dialog.pointSize);
     parent->setFont(font);
     const DialogBaseUnits units = dialogBaseUnits(font);
+    std::vector<QRadioButton*> radioGroup;
     for (const DialogControl& control : dialog.controls) {
+        if (control.style & WS_GROUP) {
+            linkRadioGroup(radioGroup);
+            radioGroup.clear();
+        }
         const QRect place = dialogUnitsToPixels(units, control.x, control.y, control.cx, control.cy);
         QWidget* widget = makeControl(parent, control, place.size());
         widget->setGeometry(place);
@@ -108,7 +137,10 @@ QSize buildDialogControls(QWidget* parent, const DialogTemplate& dialog)
         widget->setProperty("tarveloGroupStart", bool(control.style & WS_GROUP));
         if (!(control.style & WS_TABSTOP) && control.kind != ControlKind::Static && control.kind != ControlKind::Icon)
             widget->setFocusPolicy(Qt::ClickFocus);
+        if (auto* radio = qobject_cast<QRadioButton*>(widget))
+            radioGroup.push_back(radio);
     }
+    linkRadioGroup(radioGroup);
     return dialogUnitsToPixels(units, 0, 0, dialog.cx, dialog.cy).size();
 }
 

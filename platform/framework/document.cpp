@@ -30,6 +30,14 @@ void CView::RedrawWindow()
     }
 }
 
+void CView::ClientToScreen(CPoint& point)
+{
+    if (QWidget* client = GetPaintSurface()) {
+        const QPoint screen = client->mapToGlobal(QPoint(point.x, point.y));
+        point = CPoint{screen.x(), screen.y()};
+    }
+}
+
 CDocument::~CDocument()
 {
     for (CView* view : m_viewList)

@@ -38,6 +38,8 @@ public:
     virtual QWidget* GetWidget() = 0;
     // Invalidate, erase and repaint at once.
     void RedrawWindow();
+    // A point of the client area (GetPaintSurface) on the screen.
+    void ClientToScreen(CPoint& point);
     // The widget the drawing appears on (a scroll view's viewport); the view's widget itself
     // unless a view draws on a child.
     virtual QWidget* GetPaintSurface() { return GetWidget(); }

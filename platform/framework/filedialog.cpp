@@ -80,9 +80,11 @@ QString unmappedFileMessage(const QString& nativePath)
                                        "Choose a file on one of its drives.");
 }
 
-std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& initialSystemPath)
+std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& initialSystemPath,
+                                      const QString& givenTitle)
 {
-    const QString title = open ? QStringLiteral("Open") : QStringLiteral("Save As");
+    const QString title =
+        !givenTitle.isEmpty() ? givenTitle : open ? QStringLiteral("Open") : QStringLiteral("Save As");
     if (const FileDialogHook& hook = installedHook()) {
         const std::optional<QString> chosen = hook(FileDialogRequest{owner, open, title, initialSystemPath, false, {}, {}});
         if (!chosen)

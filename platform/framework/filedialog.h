@@ -30,8 +30,10 @@ FileDialogHook setFileDialogHook(FileDialogHook hook);
 using MultiFileDialogHook = std::function<std::optional<QStringList>(const FileDialogRequest&)>;
 MultiFileDialogHook setMultiFileDialogHook(MultiFileDialogHook hook);
 
-// The chosen file as a system path, or nothing when the user cancels.
-std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& initialSystemPath = {});
+// The chosen file as a system path, or nothing when the user cancels. Every file is offered;
+// the title is "Open" or "Save As" unless one is given.
+std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& initialSystemPath = {},
+                                      const QString& title = {});
 
 // Open with several files allowed, starting on initialSystemPath: the chosen files as system
 // paths in the dialog's order, however many; nothing when the user cancels. A selection with

@@ -82,14 +82,17 @@ inline constexpr DWORD TBS_TOP = 0x00000004;
 inline constexpr DWORD TBS_VERT = 0x00000002;
 inline constexpr DWORD TBS_BOTH = 0x00000008;
 inline constexpr DWORD TBS_NOTICKS = 0x00000010;
-inline constexpr DWORD ES_AUTOHSCROLL = 0x00000080;
-inline constexpr DWORD WS_BORDER = 0x00800000;
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr DWORD DS_SETFONT = 0x00000040;
 inline constexpr DWORD DS_MODALFRAME = 0x00000080;
 inline constexpr DWORD DS_FIXEDSYS = 0x00000008;
 inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+// An edit without it holds no more text than fits in its width: typing that would overflow
+// it is refused. Honoured by CEdit.
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD WS_SYSMENU = 0x00080000;
 

@@ -59,6 +59,11 @@ BOOL CScrollView::OnMouseHWheel(UINT nFlags, short zDelta, CPoint pt)
     return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
 }
 
+void CScrollView::keyPressEvent(QKeyEvent* event)
+{
+    QWidget::keyPressEvent(event);
+}
+
 void CScrollView::updateBars()
 {
     if (m_scaleToFit)

@@ -29,6 +29,8 @@ public:
     BOOL OnMouseHWheel(UINT nFlags, short zDelta, CPoint pt) override;
 
 protected:
+    // The keys are the pane's own: they scroll nothing by themselves.
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -44,6 +44,11 @@ CWinApp* AfxGetApp()
     return g_app;
 }
 
+CFrameWnd* AfxGetMainWnd()
+{
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
 QString CWinApp::GetProfileString(const QString& section, const QString& entry, const QString& defaultValue)
 {
     return SettingsStore::readString(section, entry, defaultValue);

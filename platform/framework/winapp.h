@@ -84,6 +84,8 @@ private:
 
 // The one application object, or null before it is constructed and after it is gone.
 CWinApp* AfxGetApp();
+// The application's main window, or null.
+CFrameWnd* AfxGetMainWnd();
 
 // Start-up services of the platform the system was written for. Qt's widgets need no common
 // controls set up, and nothing here embeds OLE objects, so each of these has nothing to do

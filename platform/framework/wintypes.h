@@ -23,3 +23,14 @@ struct CSize {
     int cy = 0;
     bool operator==(const CSize&) const = default;
 };
+
+// Edges, right and bottom exclusive.
+struct CRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool operator==(const CRect&) const = default;
+};

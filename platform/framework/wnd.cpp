@@ -2,12 +2,21 @@
 
 #include "platform/framework/virtual_keys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QVariant>
+#include <QWidget>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <limits>
 #include <utility>
+
+namespace {
+
+constexpr const char* kWindowObject = "tarveloWindowObject";
+
+}  // namespace
 
 struct CWnd::HandledMessage {
     QEvent* event;
@@ -240,4 +249,23 @@ BOOL CWnd::OnNotify(UINT id, UINT code)
     (void)id;
     (void)code;
     return FALSE;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    return FromWidget(QApplication::focusWidget());
+}
+
+CWnd* CWnd::FromWidget(QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    if (auto* wnd = dynamic_cast<CWnd*>(widget))
+        return wnd;
+    return static_cast<CWnd*>(widget->property(kWindowObject).value<void*>());
+}
+
+void CWnd::SetWindowObject(QWidget* widget)
+{
+    widget->setProperty(kWindowObject, QVariant::fromValue(static_cast<void*>(this)));
 }

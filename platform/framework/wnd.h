@@ -11,6 +11,7 @@
 #include <span>
 
 class QEvent;
+class QWidget;
 
 // The mouse buttons held and the keys Shift and Ctrl, as a mouse message carries them.
 inline constexpr UINT MK_LBUTTON = 0x0001;
@@ -46,6 +47,13 @@ public:
     // A notification (an NM_* code) from the child control id; TRUE when it was handled.
     virtual BOOL OnNotify(UINT id, UINT code);
 
+    // The window that has the keyboard focus, or null when it is none of the framework's
+    // windows (or no window of the application has the focus).
+    static CWnd* GetFocus();
+    // The window a widget shows: a view is its own widget; a control created by the
+    // framework names its window object on its widget (see SetWindowObject).
+    static CWnd* FromWidget(QWidget* widget);
+
     // Where an event arrives: the keyboard's at the widget with the focus, the mouse's at the
     // client area. Mouse events that reach the widget itself are its frame's, or the client
     // area's passed on, and are no messages.
@@ -57,6 +65,8 @@ public:
     bool WindowProc(QEvent* event, Input input, const DefWindowProc& defWindowProc);
 
 protected:
+    // Makes widget answer FromWidget with this window object.
+    void SetWindowObject(QWidget* widget);
     // The window's own processing of the message being handled. One Qt event is both a key's
     // message and its characters', so it runs at most once for them, when first asked for.
     BOOL Default();

@@ -4,9 +4,6 @@
 #include "platform/system/no_replace_rename.h"
 #include "platform/system/paths.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <cerrno>
 #include <optional>
 #include <sys/stat.h>
@@ -31,12 +28,15 @@ std::optional<QByteArray> nativeOf(const QString& systemPath)
     const std::optional<QString> native = toNativePath(systemPath);
     if (!native)
         return std::nullopt;
-    return QFile::encodeName(*native);
+    return encodeNativePath(*native);
 }
 
 bool parentIsDirectory(const QByteArray& nativePath)
 {
-    return QFileInfo(QFileInfo(QFile::decodeName(nativePath)).path()).isDir();
+    const qsizetype slash = nativePath.lastIndexOf('/');
+    const QByteArray parent = slash <= 0 ? QByteArray("/") : nativePath.left(slash);
+    struct stat st {};
+    return ::stat(parent.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // ENOENT covers both a missing file and a missing directory on the way; the file exception

@@ -2,8 +2,6 @@
 
 #include "platform/system/paths.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,7 +22,7 @@ bool FileReader::open(const QString& systemPath)
         return false;
     // Non-blocking for the open only: a FIFO would otherwise wait here for a writer. It is
     // refused right after, and a regular file reads the same either way.
-    const int fd = ::open(QFile::encodeName(*native).constData(),
+    const int fd = ::open(encodeNativePath(*native).constData(),
                           O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;

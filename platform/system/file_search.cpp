@@ -3,8 +3,6 @@
 #include "platform/system/name_pattern.h"
 #include "platform/system/paths.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
@@ -64,7 +62,7 @@ std::optional<QList<FileEntry>> findFiles(const QString& systemPattern)
     if (!native || namePattern.isEmpty())
         return std::nullopt;
 
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(QFile::encodeName(*native).constData()));
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(encodeNativePath(*native).constData()));
     if (!dir)
         return std::nullopt;
 
@@ -73,8 +71,7 @@ std::optional<QList<FileEntry>> findFiles(const QString& systemPattern)
         const QByteArray raw(d->d_name);
         if (raw == "." || raw == "..")
             continue;
-        QString name = QFile::decodeName(raw);
-        name.replace(QLatin1Char('\\'), QChar(u'\uFF3C'));
+        const QString name = systemNameOf(raw);
         if (!matchesNamePattern(namePattern, name))
             continue;
 

@@ -10,7 +10,7 @@
 namespace tarvelo::sys {
 
 struct FileEntry {
-    QString name;  // as on disk; a backslash in it reads U+FF3C
+    QString name;  // its system form (see paths.h): a backslash in it reads U+FF3C
     QString path;  // the pattern's directory, a backslash, the name
     bool isDirectory = false;
     bool isDots = false;    // "." or ".."

@@ -3,9 +3,6 @@
 #include "platform/system/parameter_split.h"
 #include "platform/system/paths.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -61,22 +58,26 @@ bool looksLikeSystemPath(const QString& text)
            text.at(1) == QLatin1Char(':') && (text.size() == 2 || text.at(2) == QLatin1Char('\\'));
 }
 
-// The spawn itself would refuse these too, but with less to go on: a file without any
-// execute bit has no program to open it here, and ENOENT cannot tell a missing file from a
-// missing directory.
-int checkProgramPath(const QString& program)
+bool parentIsDirectory(const QByteArray& program)
+{
+    const qsizetype slash = program.lastIndexOf('/');
+    const QByteArray parent = slash <= 0 ? QByteArray("/") : program.left(slash);
+    struct stat st {};
+    return ::stat(parent.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The spawn would refuse a missing program too, but its ENOENT cannot tell a missing file
+// from a missing directory. A file without the execute right, or a directory, the spawn
+// itself refuses as access denied.
+int checkProgramPath(const QByteArray& program)
 {
     struct stat st {};
-    const QByteArray native = QFile::encodeName(program);
-    if (::stat(native.constData(), &st) != 0) {
-        const int error = errno;
-        if (error == ENOENT && !QFileInfo(QFileInfo(program).path()).isDir())
-            return kPathNotFound;
-        return resultOfError(error);
-    }
-    if (S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
-        return kNoAssociation;
-    return kShellStarted;
+    if (::stat(program.constData(), &st) == 0)
+        return kShellStarted;
+    const int error = errno;
+    if (error == ENOENT && !parentIsDirectory(program))
+        return kPathNotFound;
+    return resultOfError(error);
 }
 
 std::vector<QByteArray> environmentWith(const QByteArray& entry)
@@ -130,7 +131,7 @@ StartedProgram startProgram(const QString& command, const QString& parameters, i
         started.program = command;  // a native path, or a name to look up in PATH
     }
     if (started.program.contains(QLatin1Char('/'))) {
-        const int check = checkProgramPath(started.program);
+        const int check = checkProgramPath(encodeNativePath(started.program));
         if (check <= 32) {
             started.result = check;
             return started;
@@ -143,9 +144,9 @@ StartedProgram startProgram(const QString& command, const QString& parameters, i
         started.arguments.append(native.value_or(argument));
     }
 
-    std::vector<QByteArray> argvStrings{QFile::encodeName(started.program)};
+    std::vector<QByteArray> argvStrings{encodeNativePath(started.program)};
     for (const QString& argument : started.arguments)
-        argvStrings.push_back(QFile::encodeName(argument));
+        argvStrings.push_back(encodeNativePath(argument));
     std::vector<QByteArray> envStrings =
         environmentWith("TARVELO_SHOW_COMMAND=" + QByteArray::number(showCommand));
     std::vector<char*> argv = pointersOf(argvStrings);

@@ -4,10 +4,12 @@
 // so nothing in its parameters is interpreted.
 //
 // The command, and every argument that is a system path on a mapped drive, is handed over as
-// a native path. The show command (5 normal, 6 minimized, ...) is only a hint that Linux
-// programs have no standard way to receive: it is passed in the environment variable
-// TARVELO_SHOW_COMMAND and otherwise ignored. The program runs on its own (its own session,
-// default signal handling); it is reaped when it ends but neither waited for nor watched.
+// a native path. The show command (5 normal, 6 minimized, ...) is passed in the environment
+// variable TARVELO_SHOW_COMMAND and goes no further: a Linux desktop gives one program no way
+// to ask another how to show its windows. A window's first state is its own program's
+// choice, and the startup-notification protocol that launchers speak carries none. The
+// program runs on its own (its own session, default signal handling); it is reaped when it
+// ends but neither waited for nor watched.
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +19,13 @@
 namespace tarvelo::sys {
 
 // Above 32: started. Otherwise the shell's codes: 0 out of resources, 2 file not found,
-// 3 path not found, 5 access denied, 8 out of memory, 11 not a valid program, 26 sharing
-// violation, 31 nothing to start it with (a file that is not executable).
+// 3 path not found, 5 access denied (also a file without the execute right), 8 out of memory,
+// 11 not a valid program, 26 sharing violation, 31 any other refusal of the start.
 inline constexpr int kShellStarted = 42;
+
+// The show commands the player asks for.
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
 
 struct StartedProgram {
     int result = 0;

@@ -1,12 +1,15 @@
 // The framework's services beneath the panes and dialogs: the About box, data exchange,
-// window timers, printing without a printer, and the end a signal asks for.
+// window timers, printing without a printer, the end a signal asks for, and the file
+// exception's texts.
 
 #include "tests/support/app_fixture.h"
 
 #include "platform/framework/dialog.h"
 #include "platform/framework/dialog_controls.h"
 #include "platform/framework/dialog_template.h"
+#include "platform/framework/file.h"
 #include "platform/framework/scrollview.h"
+#include "platform/system/file_error.h"
 #include "platform/system/settings_store.h"
 #include "res/resource_ids.h"
 
@@ -299,4 +302,25 @@ TEST_F(FrameworkServicesTest, ThePrintSwitchesPrintWithoutADialogAndEnd)
             EXPECT_GT(QFileInfo(QDir(home.path()).filePath(pdf)).size(), 0);
         EXPECT_EQ(m_messages.size(), c.messages);
     }
+}
+
+TEST(FileException, EachCauseHasItsTextWithThePath)
+{
+    using Cause = tarvelo::sys::FileException;
+    const struct {
+        int cause;
+        const char* text;
+    } cases[] = {
+        {Cause::fileNotFound, "c:\\a %1.wav was not found."},
+        {Cause::badPath, "c:\\a %1.wav contains an invalid path."},
+        {Cause::accessDenied, "Access to c:\\a %1.wav was denied."},
+        {Cause::sharingViolation, "A sharing violation occurred while accessing c:\\a %1.wav."},
+        {Cause::lockViolation, "A locking violation occurred while accessing c:\\a %1.wav."},
+        {Cause::hardIO, "A hardware I/O error was reported while accessing c:\\a %1.wav."},
+        {Cause::diskFull, "An unknown error occurred while accessing c:\\a %1.wav."},
+        {Cause::genericException, "An unknown error occurred while accessing c:\\a %1.wav."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFileException(c.cause, 0, QStringLiteral("c:\\a %1.wav")).GetErrorMessage(), QString::fromUtf8(c.text))
+            << c.cause;
 }

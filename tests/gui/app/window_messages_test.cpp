@@ -91,6 +91,14 @@ public:
 
     std::vector<Message> messages;
     bool passOn = false;  // the handlers call their base: the widget's own handling follows
+    int widgetKeys = 0;   // keys that reached the widget's own handling
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++widgetKeys;
+        CScrollView::keyPressEvent(event);
+    }
 };
 
 class WindowMessagesTest : public testing::Test {
@@ -151,13 +159,15 @@ TEST_F(WindowMessagesTest, AKeyIsItsVirtualKeyThenEachCharacterItTypes)
 
 TEST_F(WindowMessagesTest, AKeyGoesOnToTheWidgetOnlyWhenTheHandlerCallsItsBase)
 {
-    // Qt's scroll area moves a line for the Down arrow: only when the key is passed on.
     for (const bool passOn : {false, true}) {
         m_view.passOn = passOn;
-        m_view.ScrollToPosition(kScrolled);
+        m_view.widgetKeys = 0;
         QTest::keyClick(&m_view, Qt::Key_Down);
         EXPECT_EQ(Take(), std::vector<Message>{key("OnKeyDown", VK_DOWN, KF_EXTENDED)}) << passOn;
-        EXPECT_EQ(m_view.GetScrollPosition().y > kScrolled.y, passOn) << passOn;
+        EXPECT_EQ(m_view.widgetKeys, passOn ? 1 : 0) << passOn;
+        // Qt's scroll area would move a line for the arrow: a scroll view's keys are its
+        // pane's, and scroll nothing by themselves.
+        EXPECT_EQ(m_view.GetScrollPosition(), kScrolled) << passOn;
     }
 }
 

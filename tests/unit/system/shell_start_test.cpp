@@ -122,7 +122,7 @@ TEST_F(ShellStartTest, FailuresGiveTheShellsCodes)
         {"q:\\prog", 3},                     // unmapped drive
         {"t:\\..\\prog", 3},
         {"no-such-program-anywhere-tarvelo", 2},
-        {"t:\\notes.txt", 31},               // not executable: nothing to open it with
+        {"t:\\notes.txt", 5},                // no execute right
         {"t:\\folder", 5},
         {"t:\\garbage", 11},
         {"t:\\noshell", 2},
