@@ -25,6 +25,9 @@ public:
     int GetRowsPerPage() const;
     static QString FileNameOf(const QString& path);
 
+    // Opens the in-place rename of the current file.
+    void OnRename();
+
     // 5 pixels for every whole notch of 120, up for a positive delta.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
 
