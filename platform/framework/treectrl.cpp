@@ -446,6 +446,7 @@ QWidget* CTreeCtrl::EditLabel(HTREEITEM hItem)
     if (Notify(notice.hdr, TVN_BEGINLABELEDIT) != 0 || !(item = ItemOf(hItem)))
         return nullptr;
     m_hEditItem = hItem;
+    m_tree->scrollToItem(item);
     m_tree->setFocus(Qt::OtherFocusReason);
     m_tree->editItem(item, 0);
     if (!m_editor)

@@ -6,6 +6,7 @@
 #include "panes/tarvelo_view.h"
 #include "platform/system/settings_store.h"
 #include "player/tarvelo_doc.h"
+#include "res/resource_ids.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -181,6 +182,13 @@ TEST_F(DirTreeTest, TheDirectoryIsSavedAtExitAndSelectedAtTheNextStart)
     EXPECT_EQ(SettingsStore::readString("File", "Directory", {}), QStringLiteral("c:\\Music\\Album"));
 
     ASSERT_TRUE(Start());
+    EXPECT_EQ(SelectedPath(), QStringLiteral("c:\\Music\\Album"));
+    EXPECT_EQ(Document()->m_strDirectory, QStringLiteral("c:\\Music\\Album"));
+
+    // New runs the initial update again: the drives are not listed twice, and the walk,
+    // though its listings move the selection on the way, ends where it was.
+    Frame()->RouteCommand(ID_FILE_NEW);
+    EXPECT_EQ(Children(nullptr), QStringList{"c:"});
     EXPECT_EQ(SelectedPath(), QStringLiteral("c:\\Music\\Album"));
     EXPECT_EQ(Document()->m_strDirectory, QStringLiteral("c:\\Music\\Album"));
 }
