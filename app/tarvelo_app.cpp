@@ -3,6 +3,7 @@
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
 #include "app/main_icon.h"
+#include "panes/directory_images.h"
 #include "panes/tarvelo_view.h"
 #include "platform/framework/command_line_info.h"
 #include "platform/framework/doctemplate.h"
@@ -25,8 +26,9 @@ CTarveloApp::CTarveloApp()
     // The program's resources, bound to it before its first window as they are to a program
     // whose resources are linked into it.
     static constexpr IconResource kIcons[] = {{IDR_MAINFRAME, drawMainIcon}};
+    static constexpr BitmapResource kBitmaps[] = {{IDB_DIRECTORY_IMAGES, drawDirectoryImages}};
     AfxSetResources(ResourceSet{res::menuTable(), res::acceleratorTable(), res::toolBarTable(), res::dialogTable(),
-                                res::stringTable(), kIcons});
+                                res::stringTable(), kIcons, kBitmaps});
 }
 
 BOOL CTarveloApp::InitInstance()

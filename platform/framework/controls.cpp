@@ -78,7 +78,7 @@ void connectDialogNotifications(QWidget* parent, const DialogTemplate& dialog,
 
 QWidget* GetCapture()
 {
-    return capture();
+    return capture() ? capture().data() : QWidget::mouseGrabber();
 }
 
 CSliderCtrl::CSliderCtrl(QWidget* control) : m_slider(qobject_cast<QSlider*>(control)) {}

@@ -20,7 +20,7 @@ void connectDialogNotifications(QWidget* parent, const DialogTemplate& dialog,
                                 const std::function<void(UINT id, UINT code)>& onNotify);
 
 // The control that holds the mouse: a trackbar from the press of the left button on it until
-// its release; null while none does.
+// its release, or a view that took it (CView::SetCapture); null while none does.
 QWidget* GetCapture();
 
 // A template's trackbar, read and moved as the platform's slider control is: made from its

@@ -34,6 +34,8 @@ public:
     virtual ~CView();  // leaves its document's view list
     CDocument* GetDocument() const { return m_pDocument; }
     virtual void OnInitialUpdate() {}
+    // Before the view's window is made: the style may be changed; FALSE makes no window.
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs) { (void)cs; return TRUE; }
     // The widget that shows this view.
     virtual QWidget* GetWidget() = 0;
     // Invalidate, erase and repaint at once.
@@ -57,6 +59,15 @@ public:
     void OnFilePrint();
     void OnFilePrintDirect();
     void OnFilePrintPreview();
+
+    // Client points (the paint surface's) on the screen.
+    void ClientToScreen(CPoint* point);
+    void ClientToScreen(CRect* rect);
+    // The mouse goes to this view, wherever it is, until ReleaseCapture.
+    void SetCapture();
+    static void ReleaseCapture();
+    // A message box owned by this view's window; an empty caption reads "Error".
+    int MessageBox(const QString& text, const QString& caption = QString(), UINT type = 0);
 
     // Window timers: OnTimer(id) every elapse milliseconds until KillTimer(id). Setting an
     // id again restarts it with the new interval. Returns id (0 when it is 0).

@@ -3,6 +3,7 @@
 
 #include "cmdtarget.h"
 #include "menu.h"
+#include "wnd.h"
 
 #include <QMainWindow>
 #include <QMetaObject>
@@ -18,7 +19,6 @@
 inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
-inline constexpr int CW_USEDEFAULT = int(0x80000000);
 
 class QKeyEvent;
 class QMenu;
@@ -27,15 +27,6 @@ class CDocument;
 class CView;
 class CToolBar;
 class CStatusBar;
-
-struct CREATESTRUCT {
-    int x = CW_USEDEFAULT;
-    int y = CW_USEDEFAULT;
-    int cx = CW_USEDEFAULT;  // the window's size without its decorations
-    int cy = CW_USEDEFAULT;
-    QString lpszName;
-};
-using LPCREATESTRUCT = CREATESTRUCT*;
 
 // What a frame needs to make its views: the document they show and the view class of the
 // document template.

@@ -51,3 +51,9 @@ QIcon res::loadIcon(UINT id)
     const IconResource* icon = findById(g_resources.icons, id);
     return icon ? icon->draw() : QIcon();
 }
+
+QImage res::loadBitmap(UINT id)
+{
+    const BitmapResource* bitmap = findById(g_resources.bitmaps, id);
+    return bitmap ? bitmap->draw() : QImage();
+}

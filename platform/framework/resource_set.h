@@ -7,6 +7,7 @@
 #include "platform/framework/resource_types.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -17,6 +18,11 @@ struct IconResource {
     QIcon (*draw)();  // drawn at every size it is asked for
 };
 
+struct BitmapResource {
+    UINT id;
+    QImage (*draw)();  // the bitmap at its own size, pixel for pixel
+};
+
 struct ResourceSet {
     std::span<const MenuResource> menus = {};
     std::span<const AcceleratorTable> accelerators = {};
@@ -24,6 +30,7 @@ struct ResourceSet {
     std::span<const DialogTemplate> dialogs = {};
     std::span<const StringResource> strings = {};
     std::span<const IconResource> icons = {};
+    std::span<const BitmapResource> bitmaps = {};
 };
 
 // The resources that every later lookup reads; the tables must outlive those lookups.
@@ -39,6 +46,7 @@ const ToolBarResource* findToolBar(UINT id);
 const DialogTemplate* findDialog(UINT id);
 QString loadString(UINT id);
 QIcon loadIcon(UINT id);
+QImage loadBitmap(UINT id);
 // The framework's own picture of a standard command (New, Open, Save, Cut, Copy, Paste,
 // Print, About), width x height, for a desktop whose icon theme has none; null otherwise.
 QPixmap toolBarImage(UINT command, int width, int height);

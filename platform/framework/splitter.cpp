@@ -144,6 +144,11 @@ BOOL CSplitterWnd::CreateView(int row, int col, CView* view, QSize idealSize, CC
 {
     if (!view || !view->GetWidget() || !GetPane(row, col))
         return FALSE;
+    CREATESTRUCT cs;
+    cs.style = WS_CHILD | WS_VISIBLE | WS_BORDER;
+    if (!view->PreCreateWindow(cs))
+        return FALSE;
+    view->ModifyStyle(~DWORD(0), cs.style);
     if (context && context->m_pCurrentDoc)
         context->m_pCurrentDoc->AddView(view);
     SetPane(row, col, view->GetWidget());

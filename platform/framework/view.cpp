@@ -20,6 +20,37 @@
 #include <cstdio>
 #include <optional>
 
+void CView::ClientToScreen(CPoint* point)
+{
+    const QPoint screen = GetPaintSurface()->mapToGlobal(QPoint(point->x, point->y));
+    *point = CPoint{screen.x(), screen.y()};
+}
+
+void CView::ClientToScreen(CRect* rect)
+{
+    CPoint topLeft = rect->TopLeft();
+    CPoint bottomRight = rect->BottomRight();
+    ClientToScreen(&topLeft);
+    ClientToScreen(&bottomRight);
+    *rect = CRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+void CView::SetCapture()
+{
+    GetPaintSurface()->grabMouse();
+}
+
+void CView::ReleaseCapture()
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+}
+
+int CView::MessageBox(const QString& text, const QString& caption, UINT type)
+{
+    return ::MessageBox(GetWidget(), text, caption.isEmpty() ? QStringLiteral("Error") : caption, type);
+}
+
 UINT CView::SetTimer(UINT id, UINT elapseMs)
 {
     if (id == 0)

@@ -104,6 +104,9 @@ void CWinApp::OnEndRequest()
     if (m_pMainWnd)
         m_pMainWnd->close();
     QCoreApplication::quit();
+    // A request during the start-up comes before the message loop runs, which quit() does not
+    // reach: the loop ends as soon as it starts.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles)

@@ -2,6 +2,7 @@
 
 #include "platform/framework/virtual_keys.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QVariant>
@@ -39,6 +40,8 @@ constexpr MouseMessage kMouseMessages[] = {
     {QEvent::MouseButtonPress, Qt::LeftButton, &CWnd::OnLButtonDown},
     {QEvent::MouseButtonDblClick, Qt::LeftButton, &CWnd::OnLButtonDblClk},
     {QEvent::MouseButtonPress, Qt::RightButton, &CWnd::OnRButtonDown},
+    {QEvent::MouseButtonRelease, Qt::LeftButton, &CWnd::OnLButtonUp},
+    {QEvent::MouseMove, Qt::NoButton, &CWnd::OnMouseMove},
 };
 
 struct ButtonFlag {
@@ -107,7 +110,8 @@ bool isMessageOf(QEvent::Type type, CWnd::Input input)
 {
     if (input == CWnd::Input::Keyboard)
         return type == QEvent::KeyPress;
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel;
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+           type == QEvent::MouseButtonRelease || type == QEvent::MouseMove || type == QEvent::Wheel;
 }
 
 }  // namespace
@@ -228,6 +232,20 @@ void CWnd::OnRButtonDown(UINT nFlags, CPoint point)
     Default();
 }
 
+void CWnd::OnMouseMove(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    (void)point;
+    Default();
+}
+
+void CWnd::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    (void)point;
+    Default();
+}
+
 BOOL CWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     (void)nFlags;
@@ -251,9 +269,31 @@ BOOL CWnd::OnNotify(UINT id, UINT code)
     return FALSE;
 }
 
+BOOL CWnd::OnChildNotify(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    (void)pNMHDR;
+    (void)pResult;
+    return FALSE;
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd)
+{
+    const DWORD oldStyle = m_dwStyle;
+    m_dwStyle = (m_dwStyle & ~dwRemove) | dwAdd;
+    if (m_dwStyle == oldStyle)
+        return FALSE;
+    OnStyleChanged(oldStyle);
+    return TRUE;
+}
+
 CWnd* CWnd::GetFocus()
 {
-    return FromWidget(QApplication::focusWidget());
+    QWidget* focus = QApplication::focusWidget();
+    // A scroll area's viewport takes the focus for the area, which is the window.
+    if (auto* area = focus ? qobject_cast<QAbstractScrollArea*>(focus->parentWidget()) : nullptr;
+        area && area->viewport() == focus)
+        focus = area;
+    return FromWidget(focus);
 }
 
 CWnd* CWnd::FromWidget(QWidget* widget)

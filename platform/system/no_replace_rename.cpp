@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,13 +36,29 @@ int renameAfterCheck(const char* oldPath, const char* newPath)
     return ::rename(oldPath, newPath) == 0 ? 0 : errno;
 }
 
+int renameOverClaim(const char* oldDirectory, const char* newPath)
+{
+    struct stat st {};
+    if (::lstat(oldDirectory, &st) != 0)
+        return errno;
+    // Fails for whatever is at the new name, empty directories included.
+    if (::mkdir(newPath, 0700) != 0)
+        return errno;
+    if (::rename(oldDirectory, newPath) == 0)
+        return 0;
+    const int error = errno;
+    // Only the claim goes: should anything have been put into it meanwhile, it stays.
+    ::rmdir(newPath);
+    return error;
+}
+
 int renameByLink(const char* oldPath, const char* newPath)
 {
     struct stat st {};
     if (::lstat(oldPath, &st) != 0)
         return errno;
     if (S_ISDIR(st.st_mode))
-        return renameAfterCheck(oldPath, newPath);
+        return renameOverClaim(oldPath, newPath);
     if (::link(oldPath, newPath) != 0) {
         const int error = errno;
         return linksUnsupported(error) ? renameAfterCheck(oldPath, newPath) : error;
@@ -56,6 +73,10 @@ int renameByLink(const char* oldPath, const char* newPath)
 
 int renameNoReplace(const char* oldPath, const char* newPath)
 {
+    if (std::strcmp(oldPath, newPath) == 0) {
+        struct stat st {};
+        return ::lstat(oldPath, &st) == 0 ? 0 : errno;
+    }
     if (::renameat2(AT_FDCWD, oldPath, AT_FDCWD, newPath, RENAME_NOREPLACE) == 0)
         return 0;
     const int error = errno;

@@ -61,7 +61,6 @@ TEST_F(FileCommandsTest, SaveNeverEmptiesAFileThatHoldsData)
         ASSERT_TRUE(QFile::link(opened, link));
         const QString otherFile = MakeFile(QStringLiteral("other.txt"), other);
         MakeFile(QStringLiteral("empty.tvl"));
-        m_messages.clear();
         ASSERT_TRUE(Start());
         if (c.opened != Opened::nothing) {
             m_dialogAnswers = {c.opened == Opened::linkToWav ? link : opened};
@@ -72,6 +71,9 @@ TEST_F(FileCommandsTest, SaveNeverEmptiesAFileThatHoldsData)
             if (*answer)
                 m_dialogAnswers << m_drive.filePath(QString::fromUtf8(answer));
         const bool cancels = c.answers.size() == 1 && !*c.answers[0];
+        // What the save says: the start-up's play list of the drive has had its say (the
+        // empty "WAV" file is no WAV file).
+        m_messages.clear();
 
         Frame()->RouteCommand(c.command);
 
@@ -195,6 +197,8 @@ TEST_F(FileCommandsTest, UnregistrationRemovesTheSettingsSoTheNextStartUsesTheDe
 {
     SettingsStore::writeString("File", "Directory", "c:\\music");
     SettingsStore::writeString("Recent File List", "File1", "c:\\a.tvl");
+    // The tree selects the saved directory only where it exists.
+    ASSERT_TRUE(QDir(m_drive.path()).mkpath(QStringLiteral("music")));
     ASSERT_TRUE(Start());
     EXPECT_EQ(Document()->m_strDirectory, QStringLiteral("c:\\music"));
     Exit();

@@ -220,7 +220,8 @@ TEST_F(FileListFilesTest, RenameGoesToTheTreeWhenTheTreeHasTheFocus)
     List()->OnRename();
     EXPECT_EQ(Edit(), nullptr) << "the list opens no edit of its own";
     EXPECT_TRUE(List()->m_strRenamePath.isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), tree);
+    ASSERT_NE(tree->GetTreeCtrl().GetEditControl(), nullptr) << "the tree's label edit opens";
+    EXPECT_EQ(QApplication::focusWidget(), tree->GetTreeCtrl().GetEditControl());
 }
 
 TEST_F(FileListFilesTest, DeleteRemovesTheCurrentFileAndReadsTheDirectoryAgain)

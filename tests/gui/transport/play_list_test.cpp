@@ -92,10 +92,11 @@ TEST_F(PlayListTest, TheRandomPickPlaysTheDrawnEntryAndLeavesTheTransportFields)
     Hear(500ms);
     EXPECT_EQ(Slider()->value(), 500) << "the timer runs";
     EXPECT_EQ(Slider()->maximum(), 2000);
-    // Captions, m_bPaused and m_nLoaded are those from before the pick.
+    // Captions, m_bPaused and m_nLoaded are those from before the pick (stopped since the
+    // start-up's scan of the tree's directory).
     EXPECT_EQ(ButtonCaption(), QStringLiteral("Play"));
     EXPECT_EQ(MenuCaption(), QStringLiteral("&Play"));
-    EXPECT_FALSE(Doc().m_bPaused);
+    EXPECT_TRUE(Doc().m_bPaused);
     EXPECT_EQ(Doc().m_nLoaded, -1);
 
     // Within the same second the reseeded generator draws the same entry again.

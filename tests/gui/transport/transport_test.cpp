@@ -51,7 +51,8 @@ TEST_F(TransportTest, PlayStartsPausesAtTheDevicePositionAndResumesFromItInANewS
 {
     constexpr int kLengthMs = 15000;
     SelectFiles({MakeWav(QStringLiteral("a.wav"), kLengthMs)});
-    ExpectShown({"Play", "&Play", FALSE, 0, 0}, "idle");
+    // Stopped since the start-up's scan of the tree's directory.
+    ExpectShown({"Play", "&Play", TRUE, 0, 0}, "idle");
 
     Focus(Panel());
     Click(IDC_PLAY);

@@ -3,6 +3,7 @@
 #include "platform/system/no_replace_rename.h"
 
 #include "temp_drives.h"
+#include "tests/support/other_file_system.h"
 #include "tests/support/unprivileged.h"
 
 #include <QFileInfo>
@@ -101,6 +102,81 @@ TEST_F(FileOpsTest, EachRenameStrategyRefusesToReplace)
         for (const char* name : {"moved", "otherdir"})
             QDir(native(QString::fromUtf8(name))).removeRecursively();
     }
+}
+
+// Where a file system lacks RENAME_NOREPLACE a directory claims its new name with an empty
+// directory: nothing at that name, empty or not, is ever replaced, and a failed move leaves
+// no claim behind.
+TEST_F(FileOpsTest, TheDirectoryFallbackClaimsTheNameAndNeverReplaces)
+{
+    struct Case {
+        const char* name;
+        const char* to;
+        int error;
+    };
+    const Case cases[] = {
+        {"onto an empty directory", "empty", EEXIST},
+        {"onto a directory that holds a file", "full", EEXIST},
+        {"onto a file", "file", EEXIST},
+        {"into itself", "source/inner/moved", EINVAL},
+        {"where no parent is", "nodir/moved", ENOENT},
+        {"to a free name", "moved", 0},
+    };
+    for (const Case& c : cases) {
+        makeDir(QStringLiteral("source/inner"));
+        writeFile(QStringLiteral("source/keep.wav"), "keep");
+        makeDir(QStringLiteral("empty"));
+        makeDir(QStringLiteral("full"));
+        writeFile(QStringLiteral("full/other.wav"), "other");
+        writeFile(QStringLiteral("file"), "file");
+        const QString to = QString::fromUtf8(c.to);
+
+        EXPECT_EQ(renameOverClaim(QFile::encodeName(native("source")).constData(), QFile::encodeName(native(to)).constData()),
+                  c.error)
+            << c.name;
+        const QString moved = c.error == 0 ? to : QStringLiteral("source");
+        EXPECT_EQ(readFile(moved + QStringLiteral("/keep.wav")), QByteArray("keep")) << c.name;
+        EXPECT_TRUE(QFileInfo(native(moved + QStringLiteral("/inner"))).isDir()) << c.name;
+        EXPECT_EQ(readFile(QStringLiteral("full/other.wav")), QByteArray("other")) << c.name;
+        EXPECT_EQ(readFile(QStringLiteral("file")), QByteArray("file")) << c.name;
+        EXPECT_TRUE(QDir(native(QStringLiteral("empty"))).isEmpty()) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("source/inner/moved")))) << c.name << ": no claim is left";
+
+        for (const char* name : {"source", "moved", "empty", "full"})
+            QDir(native(QString::fromUtf8(name))).removeRecursively();
+        QFile::remove(native(QStringLiteral("file")));
+    }
+    EXPECT_EQ(renameOverClaim(QFile::encodeName(native("gone")).constData(), QFile::encodeName(native("x")).constData()),
+              ENOENT);
+}
+
+// A move to another file system fails, whatever way the rename takes, and copies nothing.
+TEST_F(FileOpsTest, AMoveToAnotherFileSystemFailsAndChangesNeitherSide)
+{
+    const testsupport::OtherFileSystem other(m_dir.path());
+    if (!other.isValid())
+        GTEST_SKIP() << "no second file system here: " << other.whyNot();
+    const ScopedDrives drives("t=" + QFile::encodeName(m_dir.path()) + ";u=" + QFile::encodeName(other.path()));
+    makeDir(QStringLiteral("Album"));
+    writeFile(QStringLiteral("Album/a.wav"), "a");
+
+    const FileResult r = renameEntry(QStringLiteral("t:\\Album"), QStringLiteral("u:\\Album"));
+    EXPECT_EQ(r.systemError, EXDEV);
+    EXPECT_EQ(r.errnoValue, EXDEV);
+    const QByteArray from = QFile::encodeName(native("Album"));
+    const QByteArray to = QFile::encodeName(other.path() + QStringLiteral("/Album"));
+    EXPECT_EQ(renameOverClaim(from.constData(), to.constData()), EXDEV);
+    EXPECT_EQ(readFile(QStringLiteral("Album/a.wav")), QByteArray("a"));
+    EXPECT_TRUE(QDir(other.path()).isEmpty()) << "nothing was made on the other side";
+}
+
+TEST_F(FileOpsTest, AnEntryRenamedToItsOwnPathStaysAsItIs)
+{
+    makeDir(QStringLiteral("d"));
+    writeFile(QStringLiteral("d/x.wav"), "x");
+    EXPECT_TRUE(renameEntry(QStringLiteral("t:\\d"), QStringLiteral("t:\\d")).ok());
+    EXPECT_EQ(readFile(QStringLiteral("d/x.wav")), QByteArray("x"));
+    EXPECT_EQ(renameEntry(QStringLiteral("t:\\gone"), QStringLiteral("t:\\gone")).errnoValue, ENOENT);
 }
 
 TEST_F(FileOpsTest, RenameAndMoveDirectories)
