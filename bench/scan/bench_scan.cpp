@@ -3,15 +3,13 @@
 // listing the same directory to /dev/null, the whole process timed as the scan is. Both run
 // warm (the directory in the kernel's caches), alternately, in the same run.
 
+#include "bench/support/find_anchor.h"
 #include "player/tarvelo_doc.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,17 +20,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // count WAV names (a few in upper case) and a tenth as many other files.
 bool fillDirectory(const std::string& dir, int count)
@@ -49,23 +39,6 @@ bool fillDirectory(const std::string& dir, int count)
         ::close(fd);
     }
     return true;
-}
-
-double findSeconds(const std::string& dir)
-{
-    const char* argv[] = {"find", dir.c_str(), "-maxdepth", "1", "-iname", "*.wav", nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "find", &quiet, nullptr, const_cast<char**>(argv), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&quiet);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 double scanSeconds(CTarveloDoc& doc, int expected)
@@ -105,13 +78,13 @@ int main(int argc, char** argv)
         scanSeconds(doc, count);  // warms the caches for both
         for (int run = 0; run < runs; ++run) {
             scans.push_back(scanSeconds(doc, count));
-            finds.push_back(findSeconds(dir));
+            finds.push_back(tarvelo::bench::findWavSeconds(dir));
         }
         if (*std::min_element(scans.begin(), scans.end()) < 0 || *std::min_element(finds.begin(), finds.end()) < 0) {
             std::fprintf(stderr, "the scan did not list %d entries, or find failed\n", count);
             return 1;
         }
-        const double scan = median(scans) * 1000, find = median(finds) * 1000;
+        const double scan = tarvelo::bench::median(scans) * 1000, find = tarvelo::bench::median(finds) * 1000;
         std::printf("%-8d %12.2f %12.2f %8.2f\n", count, scan, find, scan / find);
     }
     (void)smoke;

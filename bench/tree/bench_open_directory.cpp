@@ -10,16 +10,15 @@
 #include "panes/dir_tree.h"
 #include "panes/tarvelo_view.h"
 #include "platform/framework/messagebox.h"
+#include "bench/support/find_anchor.h"
 #include "player/tarvelo_doc.h"
+#include "tests/support/wav_builder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,68 +28,25 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A 44-byte header and 8 bytes of 8 kHz mono 8-bit PCM: a file the player loads.
-QByteArray tinyWav()
-{
-    QByteArray wav;
-    auto put32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF)); };
-    auto put16 = [&](quint16 v) { wav.append(char(v & 0xFF)); wav.append(char(v >> 8)); };
-    wav.append("RIFF");
-    put32(36 + 8);
-    wav.append("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(8000);
-    put32(8000);
-    put16(1);
-    put16(8);
-    wav.append("data");
-    put32(8);
-    wav.append(QByteArray(8, char(0x80)));
-    return wav;
-}
 
 bool fillDirectory(const QString& dir, int count)
 {
     if (!QDir().mkpath(dir))
         return false;
-    const QByteArray wav = tinyWav();
+    // 8 bytes of 8 kHz mono 8-bit PCM: a file the player loads.
+    testsupport::WavLayout layout;
+    layout.format = {.channels = 1, .samplesPerSec = 8000, .avgBytesPerSec = 8000, .blockAlign = 1, .bitsPerSample = 8};
+    layout.dataBytes = 8;
+    const QByteArray wav = testsupport::buildWav(layout);
     for (int i = 0; i < count; ++i) {
         QFile file(QStringLiteral("%1/Track %2.wav").arg(dir).arg((i * 7919) % 1000003, 6, 10, QLatin1Char('0')));
         if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
             return false;
     }
     return true;
-}
-
-double findSeconds(const std::string& dir)
-{
-    const char* argv[] = {"find", dir.c_str(), "-maxdepth", "1", "-iname", "*.wav", nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "find", &quiet, nullptr, const_cast<char**>(argv), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&quiet);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 HTREEITEM childNamed(CTreeCtrl& tree, HTREEITEM parent, const QString& name)
@@ -169,7 +125,7 @@ int main(int argc, char** argv)
         const int expected = 2 * list->m_nTopMargin + count * list->m_nRowHeight;
         complete = complete && doc->m_fileList.size() == count && list->m_nRowHeight > 0 &&
                    list->GetTotalSize().cy == expected;
-        finds.push_back(findSeconds(dir));
+        finds.push_back(tarvelo::bench::findWavSeconds(dir));
     }
     app.m_pMainWnd->close();
     app.ExitInstance();
@@ -178,8 +134,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the directory did not open whole (%d messages), or find failed\n", messages);
         return 1;
     }
-    const double open = median(opens) * 1000;
-    const double find = median(finds) * 1000;
+    const double open = tarvelo::bench::median(opens) * 1000;
+    const double find = tarvelo::bench::median(finds) * 1000;
     std::printf("%-8s %14s %12s %8s\n", "files", "open ms", "find ms", "ratio");
     std::printf("%-8d %14.2f %12.2f %8.2f\n", count, open, find, open / find);
     return 0;
