@@ -2,7 +2,7 @@
 // pulses at its pitch for half a second, and the rate and pitch chosen in their dialogs change
 // the playing time and the pitch of the next Play.
 
-#include "tests/support/app_fixture.h"
+#include "tests/support/player_on_sound_server.h"
 
 #include "platform/framework/dialog_template.h"
 #include "player/tarvelo_doc.h"
@@ -72,26 +72,8 @@ std::vector<std::size_t> pulses(const std::vector<float>& stereo, std::size_t fr
 
 }  // namespace
 
-class DeviceToolsOnPulse : public AppFixture {
+class DeviceToolsOnPulse : public PlayerOnSoundServer {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = SinkRecorder::notHanded(); !why.empty())
-            GTEST_SKIP() << why;
-        m_recorder = std::make_unique<SinkRecorder>();
-        ASSERT_EQ(m_recorder->unavailable(), "");
-        AppFixture::SetUp();
-        qputenv("TARVELO_AUDIO", "pulse");
-        ASSERT_TRUE(Start());
-    }
-    void TearDown() override
-    {
-        if (m_recorder && m_recorder->unavailable().empty())
-            AppFixture::TearDown();
-        m_recorder.reset();
-        unsetenv("PULSE_SINK");
-    }
-
     CTarveloDoc& Doc() const { return *Document(); }
 
     // Runs the command and `inDialog` in the modal dialog it opens, which `inDialog` ends.
@@ -121,7 +103,6 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    std::unique_ptr<SinkRecorder> m_recorder;
 };
 
 // Key A's period is 36 samples at 16 000 Hz: 444.4 pulses a second, 223 in its half second.

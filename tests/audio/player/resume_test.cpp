@@ -2,7 +2,7 @@
 // where it halted, and Forward with Play gives the next file. The first file's tone steps up
 // every second, so the recording tells where in the file the sound resumed.
 
-#include "tests/support/app_fixture.h"
+#include "tests/support/player_on_sound_server.h"
 
 #include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
@@ -30,25 +30,8 @@ constexpr std::size_t kNone = std::size_t(-1);
 
 }  // namespace
 
-class PlayerOnPulse : public AppFixture {
+class PlayerOnPulse : public PlayerOnSoundServer {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = SinkRecorder::notHanded(); !why.empty())
-            GTEST_SKIP() << why;
-        m_recorder = std::make_unique<SinkRecorder>();
-        ASSERT_EQ(m_recorder->unavailable(), "");
-        AppFixture::SetUp();
-        m_audio.emplace("TARVELO_AUDIO", "pulse");
-        ASSERT_TRUE(Start());
-    }
-    void TearDown() override
-    {
-        if (m_recorder && m_recorder->unavailable().empty())
-            AppFixture::TearDown();
-        m_recorder.reset();
-    }
-
     void Command(UINT id) { ASSERT_TRUE(Frame()->RouteCommand(id)); }
 
     // The waits run the player's event loop and read the recording, the sink's own clock: a
@@ -71,7 +54,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Recorded(endedAt, 0.3); }));
     }
 
-    std::unique_ptr<SinkRecorder> m_recorder;
 };
 
 TEST_F(PlayerOnPulse, PlayPausePlayContinuesTheToneAndForwardPlaysTheNextFile)
