@@ -6,29 +6,9 @@
 #include "panes/dir_tree.h"
 #include "platform/framework/file.h"
 #include "platform/framework/winapp.h"
+#include "player/external_command_setting.h"
 #include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
-
-namespace {
-
-const QString kOptions = QStringLiteral("Options");
-const QString kCommand = QStringLiteral("Command");
-const QString kRun = QStringLiteral("Run");
-
-struct ExternalCommand {
-    QString command;
-    int run = 0;
-};
-
-ExternalCommand storedExternalCommand()
-{
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return {};
-    return ExternalCommand{app->GetProfileString(kOptions, kCommand), app->GetProfileInt(kOptions, kRun, 0)};
-}
-
-}  // namespace
 
 void CTarveloView::OnDelete()
 {
@@ -113,10 +93,10 @@ void CTarveloView::OnRunExternalCommand()
     if (!doc || doc->m_fileList.isEmpty())
         return;
     const QString file = doc->m_fileList.at(doc->m_nCurrent);
-    ExternalCommand external = storedExternalCommand();
+    ExternalCommandSetting external = readExternalCommandSetting();
     if (external.command.isEmpty()) {
         doc->OnSetExternalCommandPath();
-        external = storedExternalCommand();
+        external = readExternalCommandSetting();
     }
     // Cancelled, or left empty: nothing to run and nothing to say.
     if (external.command.isEmpty())

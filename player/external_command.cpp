@@ -6,13 +6,10 @@
 #include "player/set_path.h"
 #include "platform/framework/messagebox.h"
 #include "platform/framework/winapp.h"
+#include "player/external_command_setting.h"
 #include "platform/system/shell_start.h"
 
 namespace {
-
-const QString kOptions = QStringLiteral("Options");
-const QString kCommand = QStringLiteral("Command");
-const QString kRun = QStringLiteral("Run");
 
 struct ShellFailure {
     int result;
@@ -41,16 +38,15 @@ constexpr ShellFailure kShellFailures[] = {
 
 void CTarveloDoc::OnSetExternalCommandPath()
 {
-    CWinApp* app = AfxGetApp();
-    if (!app)
+    if (!AfxGetApp())
         return;
+    const ExternalCommandSetting stored = readExternalCommandSetting();
     CSetPath dialog(nullptr);
-    dialog.m_strPath = app->GetProfileString(kOptions, kCommand);
-    dialog.m_nRun = app->GetProfileInt(kOptions, kRun, 0);
+    dialog.m_strPath = stored.command;
+    dialog.m_nRun = stored.run;
     if (dialog.DoModal() != IDOK)
         return;
-    app->WriteProfileString(kOptions, kCommand, dialog.m_strPath);
-    app->WriteProfileInt(kOptions, kRun, dialog.m_nRun);
+    writeExternalCommandSetting({dialog.m_strPath, dialog.m_nRun});
 }
 
 void CTarveloDoc::RunExternalCommand(const QString& command, const QString& parameters, int run)
