@@ -130,6 +130,7 @@ public:
 
     // The size of the whole data of the file last loaded, whatever the start of its buffer.
     std::uint64_t m_nDataBytes = 0;
-    // The file whose length m_nLengthMs and the slider's range hold.
+    // The file whose length m_nLengthMs and the slider's range hold, and its data's size then.
     QString m_strLengthFile;
+    std::uint64_t m_nLengthDataBytes = 0;
 };

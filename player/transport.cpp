@@ -137,10 +137,12 @@ int CTarveloDoc::LoadCurrentFile(BOOL bFromStart)
         if (LoadWaveFile(path, m_waveFormat, m_waveHeader, start) == 0) {
             // The range and the length belong to the whole file, not to the buffer from the
             // pause position on: a resume keeps them, unless they were set from another file
-            // (a new selection, or a seek before the first start), whose end is not this one's.
-            if (bFromStart || path != m_strLengthFile) {
+            // (a new selection, a seek before the first start, or the file rewritten since),
+            // whose end is not this one's.
+            if (bFromStart || path != m_strLengthFile || m_nDataBytes != m_nLengthDataBytes) {
                 m_nLengthMs = truncateToInt32(double(m_nDataBytes) / m_waveFormat.nAvgBytesPerSec * 1000.0);
                 m_strLengthFile = path;
+                m_nLengthDataBytes = m_nDataBytes;
                 if (panel)
                     panel->SetSliderRange(0, m_nLengthMs);
             }

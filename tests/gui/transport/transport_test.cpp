@@ -215,15 +215,17 @@ TEST_F(TransportTest, AResumedFileEndsAtItsOwnEnd)
     const struct {
         const char* name;
         int firstMs;   // played to the pause, or 0: a seek to seekMs before any start
-        int secondMs;  // then Select Files of this file, or 0: the first file rewritten this long
+        int secondMs;  // then Select Files of a file this long, or the first rewritten this long
+        bool rewrite;
         int seekMs;
-        int heardMs;   // from the resume to the second file's end
+        int heardMs;   // from the resume to the end
     } cases[] = {
-        {"long, then a short one", 5000, 2000, 1000, 1000},
-        {"short, then a long one", 2000, 5000, 1000, 4000},
-        {"a seek before the first start", 0, 4000, 50, 3950},
-        {"paused past the next file's end", 5000, 2000, 3000, 0},
-        {"the file shortened while paused", 5000, 0, 1000, 1000},
+        {"long, then a short one", 5000, 2000, false, 1000, 1000},
+        {"short, then a long one", 2000, 5000, false, 1000, 4000},
+        {"a seek before the first start", 0, 4000, false, 50, 3950},
+        {"paused past the next file's end", 5000, 2000, false, 3000, 0},
+        {"the file shortened while paused", 5000, 2000, true, 1000, 1000},
+        {"the file lengthened while paused", 2000, 5000, true, 1000, 4000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,15 +242,13 @@ TEST_F(TransportTest, AResumedFileEndsAtItsOwnEnd)
             Slider()->setSliderDown(false);
         }
         ASSERT_EQ(Doc().m_dwPausePosition, DWORD(c.seekMs));
-        const int lengthMs = c.secondMs ? c.secondMs : c.firstMs - 3000;
-        if (c.secondMs)
-            SelectFiles({MakeWav(QStringLiteral("second%1.wav").arg(c.secondMs), c.secondMs)});
+        if (c.rewrite)
+            MakeWav(QStringLiteral("first.wav"), c.secondMs);
         else
-            MakeWav(QStringLiteral("first.wav"), lengthMs);
+            SelectFiles({MakeWav(QStringLiteral("second%1.wav").arg(c.secondMs), c.secondMs)});
 
         Click(IDC_PLAY);
-        EXPECT_EQ(Slider()->maximum(), c.secondMs ? lengthMs : c.firstMs)
-            << "the range of the file listed; a file rewritten under its name keeps its range";
+        EXPECT_EQ(Slider()->maximum(), c.secondMs) << "the range of the file that plays";
         if (c.heardMs > 100) {
             Hear(std::chrono::milliseconds(c.heardMs - 100));
             ExpectShown({"Pause", "&Pause", FALSE, 1, DWORD(c.seekMs)}, "still playing just before the end");
