@@ -101,14 +101,19 @@ TEST_F(TransportTest, StopThenPlayStartsTheEntryAgainWithTheRangeOfItsFirstStart
     EXPECT_EQ(Slider()->value(), 0);
     EXPECT_EQ(Doc().m_nLoaded, 0) << "Stop keeps the loaded entry";
 
-    // The file shrinks meanwhile: only a start from the beginning would take its new length.
-    MakeFile(QStringLiteral("a.wav"), testsupport::stereoWav(2 * kBytesPerSecond));
     Menu(ID_PLAY_PLAY);
     ExpectShown({"Pause", "&Pause", FALSE, 1, 0}, "played again");
-    EXPECT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(2 * kBytesPerSecond)) << "from the data's first byte";
+    EXPECT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(3 * kBytesPerSecond)) << "from the data's first byte";
     EXPECT_EQ(Doc().GetPlayPosition(), 0);
-    EXPECT_EQ(Doc().m_nLengthMs, 3000);
-    EXPECT_EQ(Slider()->maximum(), 3000);
+    EXPECT_EQ(Slider()->maximum(), 3000) << "the range of the first start";
+
+    // The file rewritten shorter meanwhile is another file: its own length, not the old one.
+    Click(IDC_REWIND);
+    MakeFile(QStringLiteral("a.wav"), testsupport::stereoWav(2 * kBytesPerSecond));
+    Menu(ID_PLAY_PLAY);
+    EXPECT_EQ(Doc().m_waveHeader.dwBufferLength, DWORD(2 * kBytesPerSecond));
+    EXPECT_EQ(Doc().m_nLengthMs, 2000);
+    EXPECT_EQ(Slider()->maximum(), 2000);
 }
 
 struct StartFailure {
