@@ -39,7 +39,8 @@ public:
     // Succeeds, releasing the backend, unless a written buffer is still playing.
     MMRESULT close();
 
-    // Rate and pitch take effect from the next write; volume at once.
+    // Rate and pitch take effect from the next write; volume from the next frames rendered
+    // (what the output has queued keeps its level).
     MMRESULT setRate(DWORD rate);
     MMRESULT setPitch(DWORD pitch);
     MMRESULT setVolume(DWORD volume);
@@ -50,7 +51,7 @@ public:
     bool paused() const { return m_paused; }
     Backend& backend() { return *m_backend; }
 
-    std::size_t pull(float* out, std::size_t frames) override;
+    Pulled pull(float* out, std::size_t frames) override;
 
 private:
     enum class State { Idle, Playing, Finished };
@@ -66,6 +67,7 @@ private:
     WAVEFORMATEX m_format;
     RenderChain m_chain;  // under m_render
     bool m_readable = false;  // under m_render: whether pull() may read the buffer
+    const BufferFill* m_fill = nullptr;  // the written buffer's, while it is still being filled
     std::unique_ptr<Backend> m_backend;
 
     State m_state = State::Idle;

@@ -58,6 +58,7 @@ public:
         m_paused = m_ended = false;
         m_heard = 0;
         m_elapsedMs = 0;
+        m_silentFrames = 0;
     }
     void pause() override {
         std::lock_guard lock(m_mutex);
@@ -81,15 +82,17 @@ public:
         std::lock_guard lock(m_mutex);
         if (!m_running || m_paused || m_ended) return;
         m_elapsedMs += std::uint64_t(elapsed.count());
-        const std::uint64_t due = m_elapsedMs * m_format.frameRate / 1000;
+        const std::uint64_t due = m_elapsedMs * m_format.frameRate / 1000 - m_silentFrames;
         if (due <= m_heard) return;
         const std::size_t want = due - m_heard;
         const std::size_t before = m_samples.size();
         m_samples.resize(before + want * m_format.channels);
-        const std::size_t got = m_source.pull(m_samples.data() + before, want);
-        m_samples.resize(before + got * m_format.channels);
-        m_heard += got;
-        m_ended = got < want;
+        const Pulled pulled = m_source.pull(m_samples.data() + before, want);
+        m_samples.resize(before + pulled.frames * m_format.channels);
+        m_heard += pulled.frames;
+        m_ended = pulled.ended;
+        // A source that has caught up with its data: the rest of the time passed in silence.
+        if (!pulled.ended) m_silentFrames += want - pulled.frames;
     }
 
     // Holding its sound: started, then paused, and neither resumed nor stopped since.
@@ -113,6 +116,7 @@ private:
     bool m_ended = false;
     std::uint64_t m_heard = 0;
     std::uint64_t m_elapsedMs = 0;
+    std::uint64_t m_silentFrames = 0;  // frames of time in which the source had nothing yet
     std::vector<float> m_samples;
 };
 
