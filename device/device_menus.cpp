@@ -5,7 +5,6 @@
 #include "player/tarvelo_doc.h"
 
 #include "player/capability_query.h"
-#include "player/pcm_block.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/winapp.h"
@@ -56,13 +55,11 @@ void CTarveloDoc::UpdateDeviceMenus()
     // The loader needs a header that no session plays.
     if (m_hWaveOut)
         OnStop();
-    if (LoadWaveFile(m_fileList.at(m_nCurrent), m_waveFormat, m_waveHeader, 0) != 0) {
+    // Whether the file loads is all the menu needs: the header tells, and Play reads the data.
+    if (CheckWaveFile(m_fileList.at(m_nCurrent), m_waveFormat, m_waveHeader) != 0) {
         SetMenuItemGrayed(TRUE, kHelpPopup, kDriverInformation);
         return;
     }
-    // The load only shows that the file can be played; Play reads it again.
-    freePcmBlock(m_waveHeader.lpData);
-    m_waveHeader.lpData = nullptr;
     SetMenuItemGrayed(FALSE, kHelpPopup, kDriverInformation);
 
     const CapabilityQuery caps(*this);

@@ -3,6 +3,7 @@
 // of putting them in memory once). Each measurement runs in a child process of its own, so
 // that the child's peak resident size is the measurement's alone.
 
+#include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
 #include "platform/framework/messagebox.h"
 
@@ -40,6 +41,7 @@ struct Options {
 struct Measured {
     double seconds = 0;
     double cpuSeconds = 0;  // user and system time over the same span, all threads included
+    double returnSeconds = 0;  // a load's: until LoadWaveFile returned, the block still filling
 };
 
 struct Sample : Measured {
@@ -200,9 +202,11 @@ bool load(const QString& systemPath, std::size_t dataBytes, bool recycled, Measu
     CTarveloDoc doc;
     const Stopwatch watch;
     const int result = doc.LoadWaveFile(systemPath, doc.m_waveFormat, doc.m_waveHeader, 0);
+    seconds.returnSeconds = std::chrono::duration<double>(Clock::now() - watch.wall).count();
+    const std::size_t filled = result == 0 ? waitForPcmBlock(doc.m_waveHeader.lpData) : 0;
     watch.stop(seconds);
     const WAVEHDR& header = doc.m_waveHeader;
-    if (result != 0 || boxShown || header.dwBufferLength != dataBytes)
+    if (result != 0 || boxShown || header.dwBufferLength != dataBytes || filled != dataBytes)
         return false;
     for (std::size_t i = 0; i < dataBytes; i += 4093)
         if (header.lpData[i] != patternByte(i))

@@ -22,7 +22,7 @@ RenderChain::RenderChain(const WAVEFORMATEX& format)
 
 RenderChain::~RenderChain() = default;
 
-void RenderChain::begin(const char* data, std::size_t frames, double rate, double pitch, const BufferFill* fill) {
+void RenderChain::begin(const char* data, std::size_t frames, double rate, double pitch, BufferFill* fill) {
     m_data = data;
     m_fill = fill;
     m_frames = frames;
@@ -54,6 +54,7 @@ void RenderChain::setVolume(DWORD volume) {
 std::size_t RenderChain::render(float* out, std::size_t frames) {
     if (!m_data) return 0;
     const std::size_t done = m_stretching ? renderStretched(out, frames) : renderDirect(out, frames);
+    if (m_fill) m_fill->markRead(m_next * m_format.nBlockAlign);
     applyVolume(out, done);
     m_rendered += done;
     return done;

@@ -27,7 +27,7 @@ public:
     // Starts on a new buffer, read in place (never copied, never freed). At rate 1 and pitch 1
     // the stretcher is left out: it would delay the first sound by about 100 ms. With a fill,
     // only the frames below its level are read, and the data ends where a finished fill does.
-    void begin(const char* data, std::size_t frames, double rate, double pitch, const BufferFill* fill = nullptr);
+    void begin(const char* data, std::size_t frames, double rate, double pitch, BufferFill* fill = nullptr);
     // Forgets the buffer: nothing of it is read after this returns.
     void end();
 
@@ -56,7 +56,7 @@ private:
     std::unique_ptr<soundtouch::SoundTouch> m_stretcher;
     std::vector<float> m_scratch;
     const char* m_data = nullptr;
-    const BufferFill* m_fill = nullptr;
+    BufferFill* m_fill = nullptr;
     std::size_t m_frames = 0;
     std::size_t m_next = 0;  // the next source frame to decode
     std::uint64_t m_rendered = 0;

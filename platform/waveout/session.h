@@ -67,7 +67,7 @@ private:
     WAVEFORMATEX m_format;
     RenderChain m_chain;  // under m_render
     bool m_readable = false;  // under m_render: whether pull() may read the buffer
-    const BufferFill* m_fill = nullptr;  // the written buffer's, while it is still being filled
+    BufferFill* m_fill = nullptr;  // the written buffer's, while it is still being filled
     std::unique_ptr<Backend> m_backend;
 
     State m_state = State::Idle;

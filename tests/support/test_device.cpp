@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace tarvelo::waveout {
 
@@ -29,6 +30,7 @@ struct TestDevice::State {
     std::vector<Call> calls;
     DWORD lastRate = 0, lastPitch = 0, lastVolume = 0;
     UINT positionType = TIME_MS;
+    bool waitsForData = true;
     DWORD support = kAllSupport;
     WORD mid = MM_MICROSOFT;
     std::vector<TestBackend*> backends;  // one per open session, in the order they were opened
@@ -87,12 +89,21 @@ public:
         const std::size_t want = due - m_heard;
         const std::size_t before = m_samples.size();
         m_samples.resize(before + want * m_format.channels);
-        const Pulled pulled = m_source.pull(m_samples.data() + before, want);
-        m_samples.resize(before + pulled.frames * m_format.channels);
-        m_heard += pulled.frames;
-        m_ended = pulled.ended;
-        // A source that has caught up with its data: the rest of the time passed in silence.
-        if (!pulled.ended) m_silentFrames += want - pulled.frames;
+        std::size_t got = 0;
+        bool ended = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            const Pulled pulled = m_source.pull(m_samples.data() + before + got * m_format.channels, want - got);
+            got += pulled.frames;
+            ended = pulled.ended;
+            if (ended || got == want || !m_device.waitsForData || std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        m_samples.resize(before + got * m_format.channels);
+        m_heard += got;
+        m_ended = ended;
+        // A source that had caught up with its data: the rest of the time passed in silence.
+        if (!ended) m_silentFrames += want - got;
     }
 
     // Holding its sound: started, then paused, and neither resumed nor stopped since.
@@ -152,6 +163,11 @@ void TestDevice::advance(std::chrono::milliseconds elapsed) {
     // takes the session's render lock, which no one holds while waiting for the device's.
     std::lock_guard lock(m_state->mutex);
     for (TestBackend* backend : m_state->backends) backend->advance(elapsed);
+}
+
+void TestDevice::setWaitsForData(bool waits) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->waitsForData = waits;
 }
 
 void TestDevice::setPositionType(UINT type) {
