@@ -78,9 +78,10 @@ public:
     void start() override {
         Locked lock(m_loop);
         m_running = true;
-        m_ended = m_drained = m_corked = false;
+        m_ended = m_corked = false;
         m_written = 0;
         m_heard = 0;
+        m_startedAt = m_corkedFor = 0;
         if (!m_stream && !connectStream()) return;
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY) beginPlaying();
     }
@@ -95,16 +96,18 @@ public:
         Locked lock(m_loop);
         if (!m_stream || !m_running || m_corked) return;
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY) updateHeard();
-        m_drainedHeard = m_heard;
+        m_tailHeard = m_heard;
         cork(true);
         m_corked = true;
+        m_corkedAt = pa_rtclock_now();
     }
 
     void resume() override {
         Locked lock(m_loop);
         if (!m_stream || !m_running || !m_corked) return;
         m_corked = false;
-        m_drainedAt = pa_rtclock_now();
+        m_tailFrom = pa_rtclock_now();
+        if (m_startedAt) m_corkedFor += m_tailFrom - m_corkedAt;
         if (pa_stream_get_state(m_stream) != PA_STREAM_READY) return;  // it begins once it is
         if (m_written == 0 && !m_ended)
             beginPlaying();
@@ -144,14 +147,24 @@ private:
 
     // The stream's clock is interpolated between the timing updates the library asks for on
     // its own (a few a second at first, then every 1.5 s), so reading it costs no round trip.
+    // No more can have been heard than was written, nor than the time the stream has played
+    // since it began: a sink that renders far ahead of its listener (a null sink alone, with
+    // a deep queue) gives a clock that can run seconds early at the start.
+    std::uint64_t mostHeard() const {
+        if (!m_startedAt) return 0;
+        const pa_usec_t until = m_corked ? m_corkedAt : pa_rtclock_now();
+        return std::min(m_written, framesIn(until - m_startedAt - m_corkedFor));
+    }
+
     void updateHeard() {
         pa_usec_t usec = 0;
-        if (pa_stream_get_time(m_stream, &usec) == 0) m_heard = std::max(m_heard, std::min(framesIn(usec), m_written));
-        // An emptied stream's clock stops short of its end by what the sink had still to play,
-        // which it plays in real time from the drain on.
-        if (m_drained && !m_corked) {
-            const std::uint64_t since = framesIn(pa_rtclock_now() - m_drainedAt);
-            m_heard = std::max(m_heard, std::min(m_drainedHeard + since, m_written));
+        if (pa_stream_get_time(m_stream, &usec) == 0) m_heard = std::max(m_heard, std::min(framesIn(usec), mostHeard()));
+        // Once the queue has run empty the clock stands still (a sink far ahead of its
+        // listener still has seconds of it to play), and an emptied stream's clock stays short
+        // of its end: from the last write on, what is queued plays out in real time.
+        if (m_ended && !m_corked) {
+            const std::uint64_t since = framesIn(pa_rtclock_now() - m_tailFrom);
+            m_heard = std::max(m_heard, std::min(m_tailHeard + since, mostHeard()));
         }
     }
 
@@ -211,6 +224,7 @@ private:
     void beginPlaying() {
         fill(std::min<std::size_t>(pa_stream_writable_size(m_stream), bytesIn(kFirstWrite)));
         cork(false);
+        m_startedAt = pa_rtclock_now();
         refillIn(0);
     }
 
@@ -239,9 +253,11 @@ private:
             m_written += pulled.frames;
             bytes -= std::min(bytes, want * frameBytes);
             if (pulled.ended) {
-                // The end: a drain plays what is queued even if it is shorter than the prebuffer,
-                // and says when the server has taken it all.
+                // The end: a drain plays what is queued even if it is shorter than the prebuffer.
+                if (m_startedAt) updateHeard();
                 m_ended = true;
+                m_tailHeard = m_heard;
+                m_tailFrom = pa_rtclock_now();
                 m_drain = pa_stream_drain(m_stream, &PulseBackend::onDrained, this);
                 return;
             }
@@ -273,15 +289,10 @@ private:
             self->fill(pa_stream_writable_size(self->m_stream));
     }
 
-    static void onDrained(pa_stream*, int success, void* me) {
+    static void onDrained(pa_stream*, int, void* me) {
         auto* self = static_cast<PulseBackend*>(me);
         if (self->m_drain) pa_operation_unref(self->m_drain);
         self->m_drain = nullptr;
-        if (!success) return;
-        self->updateHeard();
-        self->m_drained = true;
-        self->m_drainedHeard = self->m_heard;
-        self->m_drainedAt = pa_rtclock_now();
     }
 
     StreamFormat m_format;
@@ -295,12 +306,14 @@ private:
     // All below under the main loop's lock.
     bool m_running = false;
     bool m_ended = false;
-    bool m_drained = false;
     bool m_corked = false;
     std::uint64_t m_written = 0;  // frames handed to the current stream
     std::uint64_t m_heard = 0;
-    std::uint64_t m_drainedHeard = 0;  // heard when drained, or when paused since
-    pa_usec_t m_drainedAt = 0;         // when drained, or when resumed since
+    std::uint64_t m_tailHeard = 0;  // heard at the last write, or when paused since
+    pa_usec_t m_tailFrom = 0;       // when the last write was made, or when resumed since
+    pa_usec_t m_startedAt = 0;         // when the stream was first uncorked (0: not yet)
+    pa_usec_t m_corkedAt = 0;
+    pa_usec_t m_corkedFor = 0;         // time spent corked since it began
 };
 
 }  // namespace
