@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -66,7 +67,7 @@ void fillRest(Filling& filling, char* block, const tarvelo::sys::FileReader& fil
         observer = g_observer;
     }
     while (done < n) {
-        filling.fill.waitForRead(std::max<std::size_t>(1, done > kAhead ? done - kAhead + 1 : 1));
+        filling.fill.waitForRead(done > kAhead ? done - kAhead + 1 : 1);
         if (filling.stop.load())
             break;
         if (observer)

@@ -4,7 +4,7 @@
 // its file while it plays: its first bytes before the loader returns, the rest by a thread of
 // the block's own, from the device's first read on and a stretch ahead of it. The block names
 // its fill to the waveform layer, so the device plays only what is in and tells the filling
-// how far it has read. Releasing a block stops that thread first.
+// how far it has read. Releasing a block stops that thread; the block goes once it has.
 // A block is used from one thread (the document's); only its filling runs beside it.
 
 #include "platform/system/file_reader.h"

@@ -1,7 +1,8 @@
 // The loader on a large WAV file in the page cache, against its anchor: `cat FILE >/dev/null`
-// (the cost of getting the bytes out of the cache) plus one warm memcpy of the data (the cost
-// of putting them in memory once). Each measurement runs in a child process of its own, so
-// that the child's peak resident size is the measurement's alone.
+// (the cost of getting the bytes out of the cache) plus one memcpy of the data (the cost of
+// putting them in memory once): until LoadWaveFile returns, and until the whole block is in.
+// Each measurement runs in a child process of its own, so that the child's peak resident size
+// is the measurement's alone.
 
 #include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
@@ -264,6 +265,7 @@ int main(int argc, char** argv)
     catToNull(nativePath, warm);  // into the page cache
 
     std::vector<double> cat, copy, freshCopy, loads, recycledLoads, loadCpu, recycledCpu, catCpu, copyCpu, freshCpu;
+    std::vector<double> returns;
     long peakKiB = 0;
     bool ok = true;
     for (int run = 0; run < options.runs && ok; ++run) {
@@ -282,6 +284,8 @@ int main(int argc, char** argv)
         copyCpu.push_back(m.cpuSeconds);
         freshCpu.push_back(f.cpuSeconds);
         loadCpu.push_back(l.cpuSeconds);
+        returns.push_back(l.returnSeconds);
+        returns.push_back(r.returnSeconds);
         recycledCpu.push_back(r.cpuSeconds);
         peakKiB = std::max(peakKiB, l.peakKiB);
     }
@@ -297,7 +301,9 @@ int main(int argc, char** argv)
     const double freshAnchor = median(cat) + median(freshCopy);
     const double warmAnchor = median(cat) + median(copy);
     const double dataKiB = double(dataBytes) / 1024;
-    std::printf("data      %zu MiB in the page cache (%s), median of %d; the loader reads with up to 4 threads\n",
+    std::printf("data      %zu MiB in the page cache (%s), median of %d; LoadWaveFile reads the first 512 KiB and "
+                "returns, one thread of the block's own reads the rest (here all at once, as a reader of the whole "
+                "block asks)\n",
                 options.dataMiB, options.dir.c_str(), options.runs);
     std::printf("anchor    fresh %.3f s wall, %.3f s CPU (cat %.3f s + copy into untouched memory %.3f s)\n",
                 freshAnchor, median(catCpu) + median(freshCpu), median(cat), median(freshCopy));
@@ -311,6 +317,10 @@ int main(int argc, char** argv)
             std::printf(" %.3f", s);
         std::printf("\n");
     };
+    std::vector<double> sortedReturns = returns;
+    std::sort(sortedReturns.begin(), sortedReturns.end());
+    std::printf("returns   %.2f ms (max %.2f) until LoadWaveFile returns, ready to play: %.4fx the fresh anchor\n",
+                median(returns) * 1000, sortedReturns.back() * 1000, median(returns) / freshAnchor);
     report("loader", loads, loadCpu, freshAnchor, "fresh");
     report("recycled", recycledLoads, recycledCpu, warmAnchor, "warm");
     std::printf("peak      %.1f MiB resident  %.3fx the data (aim <= 1.1x)\n", peakKiB / 1024.0, peakKiB / dataKiB);

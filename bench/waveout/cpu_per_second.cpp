@@ -214,12 +214,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         // paplay of silence at 20 ms, in a process of its own, so that this one's CPU is the
-        // engine's alone; its share of the server is part of the idle figure. It starts behind
-        // what the fresh sink rendered ahead (up to 2 s) and settles at 20 ms after that.
+        // engine's alone; its share of the server is part of the idle figure.
         const pid_t neighbour = configuration.neighbour
                                     ? bench::spawn("paplay", {"--latency-msec=20", "--client-name=neighbour", silence})
                                     : 0;
-        std::this_thread::sleep_for(configuration.neighbour ? 2500ms : 300ms);
+        std::this_thread::sleep_for(200ms);
+        if (neighbour > 0) sink.restart();
+        std::this_thread::sleep_for(100ms);
 
         std::vector<PerSecond> ones, oneAndHalfs, paplays;
         std::vector<double> idleClients, idleServers;

@@ -162,6 +162,11 @@ bool SinkRecorder::startStreams(bool record) {
     return true;
 }
 
+void SinkRecorder::restart() {
+    Locked lock(m_loop);
+    restartSink();
+}
+
 void SinkRecorder::restartSink() {
     // A new null sink first renders 2 s ahead, before our streams' low latency takes hold, and
     // a stream arriving then waits those 2 s. Suspending and resuming it starts it afresh at

@@ -44,6 +44,9 @@ public:
     // The first frame at or after `from` where either channel exceeds `level`; npos if none yet.
     std::size_t firstLoudFrame(std::size_t from, float level) const;
     const std::string& sinkName() const { return m_sinkName; }
+    // Starts the sink afresh at the latency its streams ask for, once a stream of another
+    // process has connected: a fresh sink renders 2 s ahead until then.
+    void restart();
 
 private:
     bool connect();
