@@ -28,8 +28,6 @@ constexpr std::size_t kPiece = std::size_t(2) << 20;
 
 // What a block keeps in front of its bytes.
 struct Filling {
-    explicit Filling(std::size_t n) : size(n) {}
-    const std::size_t size;
     tarvelo::waveout::BufferFill fill;
     std::atomic<bool> stop{false};
     std::thread thread;
@@ -89,7 +87,7 @@ char* allocatePcmBlock(std::size_t n)
     void* base = std::calloc(kFront + (n ? n : 1), 1);
     if (!base)
         return nullptr;
-    new (base) Filling(n);
+    new (base) Filling;
     char* block = static_cast<char*>(base) + kFront;
     // The first bytes, read before the load returns, are faulted in small pages: a huge page
     // would have its whole 2 MiB cleared first.
@@ -139,18 +137,18 @@ void freePcmBlock(char* block)
     filling.fill.readAll();  // a filling that waits for the reader looks up and stops
     // Forgotten now, while the address is still taken: no new block can have it yet.
     tarvelo::waveout::setBufferFill(block, nullptr);
-    const bool large = filling.size > kFirstBytes;
+    const bool inBackground = filling.thread.joinable() || filling.fill.filled() > kFirstBytes;
     auto release = [block, filler = std::move(filling.thread)]() mutable {
         if (filler.joinable())
             filler.join();
         fillingOf(block).~Filling();
         std::free(block - kFront);
     };
-    // A large block is let go on a thread of its own: the wait for the piece being read and
-    // the unmapping of what the block holds (tens of milliseconds for a gigabyte in small
-    // pages) are no one's to wait for. A small one, never filled in the background, goes at
-    // once.
-    if (large) {
+    // A block that is being read, or was read beyond its first bytes, is let go on a thread of
+    // its own: the wait for the piece being read and the unmapping of what the block holds
+    // (tens of milliseconds for a gigabyte in small pages) are no one's to wait for. Any other
+    // (a small file's, or one that was only allocated) goes at once.
+    if (inBackground) {
         try {
             std::thread(std::move(release)).detach();
             return;
