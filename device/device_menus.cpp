@@ -5,7 +5,6 @@
 #include "player/tarvelo_doc.h"
 
 #include "player/capability_query.h"
-#include "player/pcm_block.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/winapp.h"
@@ -52,13 +51,9 @@ int CTarveloDoc::TestLoadCurrentFile()
     // The loader needs a header that no session plays.
     if (m_hWaveOut)
         OnStop();
-    const int loaded = LoadWaveFile(m_fileList.at(m_nCurrent), m_waveFormat, m_waveHeader, 0);
-    if (loaded != 0)
-        return loaded;
-    // The load only shows that the file can be played; Play reads it again.
-    freePcmBlock(m_waveHeader.lpData);
-    m_waveHeader.lpData = nullptr;
-    return 0;
+    // Whether the file loads is all the callers need: the header tells, with the loader's own
+    // result and message, and Play reads the data.
+    return CheckWaveFile(m_fileList.at(m_nCurrent), m_waveFormat, m_waveHeader);
 }
 
 void CTarveloDoc::UpdateDeviceMenus()

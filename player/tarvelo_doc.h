@@ -34,7 +34,11 @@ public:
     void RedrawAllViews();
 
     // The WAV loader: 0 loaded, -1 not opened, -2 not a WAV file, -3 not PCM, -4 corrupt.
+    // The buffer is still being filled when it returns (see pcm_block.h).
     int LoadWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& header, LONG startMs);
+    // What LoadWaveFile from the start gives (result, message, format and header alike, the
+    // buffer released at once: the data pointer null), reading only the header.
+    int CheckWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& header);
     // Bytes of m_waveFormat's data in ms milliseconds, truncated toward zero.
     LONG MillisecondsToBytes(LONG ms) const;
 

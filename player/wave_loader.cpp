@@ -1,10 +1,9 @@
 // Reading a WAV file into the one PCM buffer. The header is parsed at fixed offsets; only two
 // layouts are accepted: the format chunk followed by the data chunk, with or without a 12-byte
-// fact chunk between them.
+// fact chunk between them. The check of a file does all a load does but read the data.
 
 #include "player/tarvelo_doc.h"
 
-#include "player/file_range.h"
 #include "player/pcm_block.h"
 #include "player/truncate.h"
 #include "platform/framework/messagebox.h"
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -58,6 +58,81 @@ std::size_t dataOffsetOf(const unsigned char* head)
     return 0;
 }
 
+// Where the PCM data lies in a file whose header has passed every check.
+struct DataSpan {
+    std::uint64_t offset;
+    std::uint64_t size;
+};
+
+// Reads and checks the header; the failure to report, or null with `span` set. The caller's
+// format takes the file's fields even when the checks reject it.
+const LoadFailure* readHeader(const tarvelo::sys::FileReader& file, WAVEFORMATEX& format, DataSpan& span)
+{
+    const std::uint64_t fileSize = file.size();
+    // Bytes beyond the end of a short file read as zero, which no tag matches.
+    unsigned char head[kHeaderBytes] = {};
+    file.readAt(0, head, std::min<std::uint64_t>(fileSize, sizeof head));
+
+    if (!tagAt(head, 8, "WAVE"))
+        return &kNotWave;
+    std::memcpy(&format, head + 20, kPcmFieldsSize);
+    if (fileSize < kFormatEnd)
+        return &kCorrupt;
+    if (format.wFormatTag != WAVE_FORMAT_PCM)
+        return &kNotPcm;
+
+    const std::size_t dataOffset = dataOffsetOf(head);
+    // The data's size field must lie in the file, and a frame must have a size to align to.
+    if (dataOffset == 0 || fileSize < dataOffset || format.nBlockAlign == 0)
+        return &kCorrupt;
+    // A size that claims more than the file holds plays what is there.
+    span = {dataOffset, std::min<std::uint64_t>(littleEndian32(head + dataOffset - 4), fileSize - dataOffset)};
+    return nullptr;
+}
+
+// A load, or with `readData` false the check of one: the same result, message, format and
+// header, but the block is given back as soon as it was had, and nothing is read into it.
+int loadWave(CTarveloDoc& doc, const QString& path, WAVEFORMATEX& format, WAVEHDR& header, LONG startMs,
+             bool readData)
+{
+    const auto fail = [&path](const LoadFailure& failure) {
+        MessageBox(nullptr, QString::fromLatin1(failure.text), path, MB_OK);
+        return failure.result;
+    };
+
+    auto file = std::make_unique<tarvelo::sys::FileReader>();
+    if (!file->open(path))
+        return fail(kNotFound);
+    DataSpan data{};
+    if (const LoadFailure* failure = readHeader(*file, format, data))
+        return fail(*failure);
+
+    // A start before the data starts at the data; a start at or beyond its end leaves nothing
+    // to play.
+    std::uint64_t start = std::uint64_t(std::max<LONG>(bytesForMilliseconds(format.nAvgBytesPerSec, startMs), 0));
+    start -= start % format.nBlockAlign;
+    const std::size_t length = start < data.size ? data.size - start : 0;
+
+    char* block = allocatePcmBlock(length);
+    // Only a header that promises more data than memory can hold gets here.
+    if (!block)
+        return fail(kCorrupt);
+    if (header.lpData)
+        freePcmBlock(header.lpData);
+    if (readData) {
+        fillPcmBlock(block, std::move(file), data.offset + start, length);
+    } else {
+        freePcmBlock(block);
+        block = nullptr;
+    }
+    header.lpData = block;
+    header.dwBufferLength = static_cast<DWORD>(length);
+    header.dwFlags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
+    header.dwLoops = 1;
+    doc.m_nDataBytes = data.size;
+    return 0;
+}
+
 }  // namespace
 
 LONG CTarveloDoc::MillisecondsToBytes(LONG ms) const
@@ -67,54 +142,11 @@ LONG CTarveloDoc::MillisecondsToBytes(LONG ms) const
 
 int CTarveloDoc::LoadWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& header, LONG startMs)
 {
-    const auto fail = [&path](const LoadFailure& failure) {
-        MessageBox(nullptr, QString::fromLatin1(failure.text), path, MB_OK);
-        return failure.result;
-    };
-
-    tarvelo::sys::FileReader file;
-    if (!file.open(path))
-        return fail(kNotFound);
-    const std::uint64_t fileSize = file.size();
-
-    // Bytes beyond the end of a short file read as zero, which no tag matches.
-    unsigned char head[kHeaderBytes] = {};
-    readFileRange(file, 0, reinterpret_cast<char*>(head), std::min<std::uint64_t>(fileSize, sizeof head));
-
-    if (!tagAt(head, 8, "WAVE"))
-        return fail(kNotWave);
-    // The caller's format holds the file's fields even when the checks below reject it.
-    std::memcpy(&format, head + 20, kPcmFieldsSize);
-    if (fileSize < kFormatEnd)
-        return fail(kCorrupt);
-    if (format.wFormatTag != WAVE_FORMAT_PCM)
-        return fail(kNotPcm);
-
-    const std::size_t dataOffset = dataOffsetOf(head);
-    // The data's size field must lie in the file, and a frame must have a size to align to.
-    if (dataOffset == 0 || fileSize < dataOffset || format.nBlockAlign == 0)
-        return fail(kCorrupt);
-
-    // A size that claims more than the file holds plays what is there; a start before the
-    // data starts at the data; a start at or beyond its end leaves nothing to play.
-    const std::uint64_t dataSize = std::min<std::uint64_t>(littleEndian32(head + dataOffset - 4),
-                                                           fileSize - dataOffset);
-    std::uint64_t start = std::uint64_t(std::max<LONG>(bytesForMilliseconds(format.nAvgBytesPerSec, startMs), 0));
-    start -= start % format.nBlockAlign;
-    const std::size_t length = start < dataSize ? dataSize - start : 0;
-
-    char* block = allocatePcmBlock(length);
-    // Only a header that promises more data than memory can hold gets here.
-    if (!block)
-        return fail(kCorrupt);
-    readFileRange(file, dataOffset + start, block, length);
-
-    if (header.lpData)
-        freePcmBlock(header.lpData);
-    header.lpData = block;
-    header.dwBufferLength = static_cast<DWORD>(length);
-    header.dwFlags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
-    header.dwLoops = 1;
-    m_nDataBytes = dataSize;
-    return 0;
+    return loadWave(*this, path, format, header, startMs, true);
 }
+
+int CTarveloDoc::CheckWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& header)
+{
+    return loadWave(*this, path, format, header, 0, false);
+}
+

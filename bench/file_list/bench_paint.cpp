@@ -1,14 +1,14 @@
 // One paint of the file list with 10, 10 000 and 100 000 entries, on a real view on Qt's
-// offscreen platform. The anchor draws every entry of the list the same way, as a paint that
-// does not skip the rows out of sight would.
+// offscreen platform. The anchor is a stock QListView of the same size showing the same names,
+// scrolled and selected alike: what Qt's own list costs for the same picture.
 
 #include "panes/tarvelo_view.h"
 #include "player/tarvelo_doc.h"
 #include "platform/framework/messagebox.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
+#include <QListView>
+#include <QStringListModel>
 
 #include <benchmark/benchmark.h>
 
@@ -56,27 +56,39 @@ void BM_PaintList(benchmark::State& state)
     state.SetLabel("visible rows");
 }
 
-void BM_PaintEveryRow(benchmark::State& state)
-{
-    ShownList list(int(state.range(0)));
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        CDC dc(&painter);
-        dc.SetViewportOrg(0, -list.view.GetScrollPosition().y);
-        dc.SelectObject(&list.view.m_fontList);
-        const QStringList& files = list.doc.m_fileList;
-        for (int i = 0; i < files.size(); ++i) {
-            dc.SetBkColor(i == list.doc.m_nCurrent ? RGB(152, 186, 243) : RGB(255, 255, 255));
-            dc.TextOut(kWidth / 20, list.view.m_nTopMargin + i * list.view.m_nRowHeight,
-                       CTarveloView::FileNameOf(files.at(i)));
-        }
+// The names the list shows, in a stock list view of the same size, its middle row current.
+struct StockList {
+    explicit StockList(int count)
+    {
+        QStringList names;
+        for (const QString& entry : entries(count))
+            names.append(CTarveloView::FileNameOf(entry));
+        model.setStringList(names);
+        view.setModel(&model);
+        view.resize(kWidth, kHeight);
+        view.show();
+        QCoreApplication::processEvents();
+        const QModelIndex middle = model.index(count / 2);
+        view.setCurrentIndex(middle);
+        view.scrollTo(middle, QAbstractItemView::PositionAtCenter);
+        QCoreApplication::processEvents();
     }
-    state.SetLabel("anchor: every row");
+    QStringListModel model;
+    QListView view;
+};
+
+void BM_PaintStockListView(benchmark::State& state)
+{
+    StockList list(int(state.range(0)));
+    for (auto _ : state) {
+        list.view.repaint();
+        list.view.viewport()->repaint();
+    }
+    state.SetLabel("anchor: QListView");
 }
 
 BENCHMARK(BM_PaintList)->Arg(10)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PaintEveryRow)->Arg(10)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintStockListView)->Arg(10)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // One paint of each size; fails when a paint leaves the content size short of every row.
 int smoke()

@@ -1,8 +1,10 @@
 // The loader on a large WAV file in the page cache, against its anchor: `cat FILE >/dev/null`
-// (the cost of getting the bytes out of the cache) plus one warm memcpy of the data (the cost
-// of putting them in memory once). Each measurement runs in a child process of its own, so
-// that the child's peak resident size is the measurement's alone.
+// (the cost of getting the bytes out of the cache) plus one memcpy of the data (the cost of
+// putting them in memory once): until LoadWaveFile returns, and until the whole block is in.
+// Each measurement runs in a child process of its own, so that the child's peak resident size
+// is the measurement's alone.
 
+#include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
 #include "platform/framework/messagebox.h"
 #include "tests/support/wav_builder.h"
@@ -41,6 +43,7 @@ struct Options {
 struct Measured {
     double seconds = 0;
     double cpuSeconds = 0;  // user and system time over the same span, all threads included
+    double returnSeconds = 0;  // a load's: until LoadWaveFile returned, the block still filling
 };
 
 struct Sample : Measured {
@@ -189,9 +192,11 @@ bool load(const QString& systemPath, std::size_t dataBytes, bool recycled, Measu
     CTarveloDoc doc;
     const Stopwatch watch;
     const int result = doc.LoadWaveFile(systemPath, doc.m_waveFormat, doc.m_waveHeader, 0);
+    seconds.returnSeconds = std::chrono::duration<double>(Clock::now() - watch.wall).count();
+    const std::size_t filled = result == 0 ? waitForPcmBlock(doc.m_waveHeader.lpData) : 0;
     watch.stop(seconds);
     const WAVEHDR& header = doc.m_waveHeader;
-    if (result != 0 || boxShown || header.dwBufferLength != dataBytes)
+    if (result != 0 || boxShown || header.dwBufferLength != dataBytes || filled != dataBytes)
         return false;
     for (std::size_t i = 0; i < dataBytes; i += 4093)
         if (header.lpData[i] != patternByte(i))
@@ -249,6 +254,7 @@ int main(int argc, char** argv)
     catToNull(nativePath, warm);  // into the page cache
 
     std::vector<double> cat, copy, freshCopy, loads, recycledLoads, loadCpu, recycledCpu, catCpu, copyCpu, freshCpu;
+    std::vector<double> returns;
     long peakKiB = 0;
     bool ok = true;
     for (int run = 0; run < options.runs && ok; ++run) {
@@ -267,6 +273,8 @@ int main(int argc, char** argv)
         copyCpu.push_back(m.cpuSeconds);
         freshCpu.push_back(f.cpuSeconds);
         loadCpu.push_back(l.cpuSeconds);
+        returns.push_back(l.returnSeconds);
+        returns.push_back(r.returnSeconds);
         recycledCpu.push_back(r.cpuSeconds);
         peakKiB = std::max(peakKiB, l.peakKiB);
     }
@@ -282,7 +290,9 @@ int main(int argc, char** argv)
     const double freshAnchor = median(cat) + median(freshCopy);
     const double warmAnchor = median(cat) + median(copy);
     const double dataKiB = double(dataBytes) / 1024;
-    std::printf("data      %zu MiB in the page cache (%s), median of %d; the loader reads with up to 4 threads\n",
+    std::printf("data      %zu MiB in the page cache (%s), median of %d; LoadWaveFile reads the first 512 KiB and "
+                "returns, one thread of the block's own reads the rest (here all at once, as a reader of the whole "
+                "block asks)\n",
                 options.dataMiB, options.dir.c_str(), options.runs);
     std::printf("anchor    fresh %.3f s wall, %.3f s CPU (cat %.3f s + copy into untouched memory %.3f s)\n",
                 freshAnchor, median(catCpu) + median(freshCpu), median(cat), median(freshCopy));
@@ -296,6 +306,10 @@ int main(int argc, char** argv)
             std::printf(" %.3f", s);
         std::printf("\n");
     };
+    std::vector<double> sortedReturns = returns;
+    std::sort(sortedReturns.begin(), sortedReturns.end());
+    std::printf("returns   %.2f ms (max %.2f) until LoadWaveFile returns, ready to play: %.4fx the fresh anchor\n",
+                median(returns) * 1000, sortedReturns.back() * 1000, median(returns) / freshAnchor);
     report("loader", loads, loadCpu, freshAnchor, "fresh");
     report("recycled", recycledLoads, recycledCpu, warmAnchor, "warm");
     std::printf("peak      %.1f MiB resident  %.3fx the data (aim <= 1.1x)\n", peakKiB / 1024.0, peakKiB / dataKiB);

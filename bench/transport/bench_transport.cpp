@@ -1,8 +1,10 @@
-// The player's transport as a user hears it, on a null sink's monitor: from the Play command
-// to the first sound (load, open and write of a new session), from Pause to silence, and the
-// silence a resume adds (Pause, then Play: the file is reloaded from the pause position into a
-// new session). The anchor is paplay's start-up, launch to first sound, on the same sink.
-// Every figure is read off one recording, in frames from the frame recorded at the command.
+// The player's transport as a user hears it, on a null sink's monitor, for files of 3 s,
+// 100 MiB and 1 GiB (and 4 GiB, mostly a hole, where memory allows): from the Play command to
+// the first sound (load, open and write of a new session), from Pause to silence, and the
+// silence a resume adds (Pause, then Play: the file is loaded again from the pause position
+// into a new session); and the peak resident size while the 1 GiB file plays. The anchor is
+// paplay's start-up, launch to first sound, on the same sink in the same run. Every onset is
+// read off one recording, in frames from the frame recorded at the command.
 //   bench_transport [--smoke] [--runs N]
 
 #include "app/main_frame.h"
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -32,6 +35,11 @@ namespace {
 
 constexpr float kLoud = 0.05f;
 constexpr std::size_t kNone = std::size_t(-1);
+constexpr std::uint64_t kMiB = std::uint64_t(1) << 20;
+// The null sink renders in steps of about this much: no onset is resolved finer.
+constexpr double kRenderStepMs = 5.0;
+// A pause still sounding this long after the command is a pause that does not work.
+constexpr double kBrokenPauseMs = 500;
 
 double framesToMs(std::size_t frames) { return double(frames) * 1000.0 / SinkRecorder::kRate; }
 
@@ -82,27 +90,45 @@ double paplayOnset(const SinkRecorder& recorder, const std::string& wav)
     return onset;
 }
 
-void report(const char* what, const std::vector<double>& values)
-{
-    const bench::Summary s = bench::summarise(values);
-    std::printf("%-40s median %6.1f ms  (min %6.1f, max %6.1f, %zu runs)\n", what, s.median, s.min, s.max, values.size());
-}
-
 bool anyMissing(const std::vector<double>& values)
 {
-    return std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+    return values.empty() || std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); });
 }
+
+// An onset against paplay's, both read in the sink's render steps.
+void reportOnset(const char* what, const std::vector<double>& values, double anchorMs)
+{
+    const bench::Summary s = bench::summarise(values);
+    std::printf("  %-34s median %5.1f ms (min %5.1f, max %5.1f)", what, s.median, s.min, s.max);
+    if (s.median <= anchorMs + kRenderStepMs)
+        std::printf("  within one %.0f ms render step of paplay or better\n", kRenderStepMs);
+    else
+        std::printf("  %.1f x paplay's %.1f ms (aim <= 2 x)\n", s.median / anchorMs, anchorMs);
+}
+
+struct Size {
+    const char* name;
+    std::uint64_t dataBytes;
+    std::uint64_t writtenBytes;  // the rest of the data is a hole
+};
+
+struct Figures {
+    std::vector<double> command, playToSound, pauseToSilence, resumeToSound;
+};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int runs = 10;
+    int runs = 5;
+    bool smoke = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--smoke"))
-            runs = 2;
+        if (!std::strcmp(argv[i], "--smoke")) {
+            smoke = true;
+            runs = 1;
+        }
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
-            runs = std::atoi(argv[++i]);
+            runs = std::max(1, std::atoi(argv[++i]));
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -116,7 +142,7 @@ int main(int argc, char** argv)
 
     // The player in a settings folder and a drive of its own.
     QTemporaryDir config;
-    QTemporaryDir drive;
+    QTemporaryDir drive(QDir::tempPath() + QStringLiteral("/tarvelo-bench-transport-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     qputenv("TARVELO_DRIVES", ("c=" + drive.path()).toUtf8());
     int messages = 0;
@@ -125,12 +151,41 @@ int main(int argc, char** argv)
         ++messages;
         return IDOK;
     });
-    const std::vector<char> pcm = bench::tone(3.0);
-    const QStringList files{QDir(drive.path()).filePath(QStringLiteral("a.wav")), QDir(drive.path()).filePath(QStringLiteral("b.wav"))};
-    for (const QString& file : files)
-        bench::writeWav(file.toStdString(), pcm);
+
+    // One second of tone, whole cycles of 440 Hz, so that it repeats without a seam.
+    const std::vector<char> second = bench::tone(1.0);
+    const std::uint64_t threeSeconds = 3 * second.size();
+    std::vector<Size> sizes;
+    if (smoke) {
+        sizes = {{"3 s", threeSeconds, threeSeconds}, {"24 MiB", 24 * kMiB, 24 * kMiB}};
+    } else {
+        sizes = {{"3 s", threeSeconds, threeSeconds}, {"100 MiB", 100 * kMiB, 100 * kMiB}, {"1 GiB", 1024 * kMiB, 1024 * kMiB}};
+        // The largest a WAV header can hold, the first 30 s tone and the rest a hole; its block
+        // takes 4 GiB of memory.
+        if (bench::availableMiB() > 12 * 1024)
+            sizes.push_back({"4 GiB, sparse", 0xFFFFFFFCu, 30 * second.size()});
+        else
+            std::printf("4 GiB file left out: %ld MiB of memory available\n", bench::availableMiB());
+    }
+    QStringList files;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const QString path = QDir(drive.path()).filePath(QStringLiteral("f%1.wav").arg(i));
+        if (!bench::writeLongWav(path.toStdString(), sizes[i].dataBytes, second, sizes[i].writtenBytes)) {
+            std::printf("%s file left out: the disk does not hold it as a sparse file\n", sizes[i].name);
+            sizes.resize(i);
+            break;
+        }
+        files.append(path);
+    }
     const std::string anchorWav = QDir(drive.path()).filePath(QStringLiteral("anchor.wav")).toStdString();
     bench::writeWav(anchorWav, bench::tone(0.3));
+    for (const QString& file : files) {
+        // Into the page cache, as a file played a second time is.
+        std::ifstream in(file.toStdString(), std::ios::binary);
+        std::vector<char> chunk(std::size_t(4) << 20);
+        while (in.read(chunk.data(), std::streamsize(chunk.size())))
+            ;
+    }
 
     CTarveloApp app;
     app.m_commandLine = QStringList{QStringLiteral("tarvelo")};
@@ -143,30 +198,45 @@ int main(int argc, char** argv)
     frame->RouteCommand(ID_DATA_SELECTFILES);
     pumpFor(200ms);
 
-    std::vector<double> playCommand, playToSound, pauseToSilence, resumeToSound, paplay;
-    for (int i = 0; i < runs; ++i) {
-        // Forward makes the other file current and stopped, so Play starts it from its beginning.
-        frame->RouteCommand(ID_PLAY_FORWARD);
-        pumpFor(150ms);
-        std::size_t mark = recorder.frames();
-        const auto before = Clock::now();
-        frame->RouteCommand(IDC_PLAY);
-        playCommand.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-        playToSound.push_back(onsetAfter(recorder, mark));
-        pumpFor(400ms);
+    std::vector<Figures> figures(sizes.size());
+    std::vector<double> paplay;
+    long peakKiB = 0, beforeKiB = 0;
+    bool pausesWork = true;
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t step = 0; step < sizes.size(); ++step) {
+            // Forward makes the next file current and stopped, so Play starts it from its
+            // beginning: after the last, the first.
+            const std::size_t index = (step + 1) % sizes.size();
+            Figures& f = figures[index];
+            frame->RouteCommand(ID_PLAY_FORWARD);
+            pumpFor(150ms);
+            const bool largest = sizes[index].dataBytes == 1024 * kMiB;
+            if (largest) {
+                beforeKiB = bench::statusKiB("VmRSS");
+                bench::resetPeakResident();
+            }
+            std::size_t mark = recorder.frames();
+            const auto before = Clock::now();
+            frame->RouteCommand(IDC_PLAY);
+            f.command.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            f.playToSound.push_back(onsetAfter(recorder, mark));
+            pumpFor(400ms);
 
-        mark = recorder.frames();
-        frame->RouteCommand(IDC_PLAY);
-        pumpFor(300ms);
-        pauseToSilence.push_back(lastSoundAfter(recorder, mark));
+            mark = recorder.frames();
+            frame->RouteCommand(IDC_PLAY);
+            pumpFor(300ms);
+            f.pauseToSilence.push_back(lastSoundAfter(recorder, mark));
+            pausesWork = pausesWork && f.pauseToSilence.back() < kBrokenPauseMs;
 
-        mark = recorder.frames();
-        frame->RouteCommand(IDC_PLAY);
-        resumeToSound.push_back(onsetAfter(recorder, mark));
-        pumpFor(200ms);
-        frame->RouteCommand(ID_PLAY_STOP);
-        pumpFor(150ms);
-
+            mark = recorder.frames();
+            frame->RouteCommand(IDC_PLAY);
+            f.resumeToSound.push_back(onsetAfter(recorder, mark));
+            pumpFor(200ms);
+            frame->RouteCommand(ID_PLAY_STOP);
+            pumpFor(150ms);
+            if (largest)
+                peakKiB = std::max(peakKiB, bench::statusKiB("VmHWM"));
+        }
         paplay.push_back(paplayOnset(recorder, anchorWav));
         pumpFor(100ms);
     }
@@ -176,13 +246,31 @@ int main(int argc, char** argv)
     app.ExitInstance();
     setMessageBoxHook({});
 
-    report("Play command (load, open, write) itself", playCommand);
-    report("Play -> first sound", playToSound);
-    report("Pause -> silence", pauseToSilence);
-    report("resume: Play after Pause -> sound again", resumeToSound);
-    report("paplay launch -> first sound", paplay);
-    const bool measured = !anyMissing(playToSound) && !anyMissing(resumeToSound) && messages == 0;
+    const double anchor = bench::summarise(paplay).median;
+    std::printf("paplay launch -> first sound: median %.1f ms (min %.1f, max %.1f), %d runs; onsets resolve to "
+                "the null sink's render step of about %.0f ms\n",
+                anchor, bench::summarise(paplay).min, bench::summarise(paplay).max, runs, kRenderStepMs);
+    bool measured = !anyMissing(paplay) && messages == 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const Figures& f = figures[i];
+        std::printf("%s file\n", sizes[i].name);
+        const bench::Summary command = bench::summarise(f.command);
+        std::printf("  %-34s median %5.1f ms (min %5.1f, max %5.1f)\n", "Play command (load, open, write)",
+                    command.median, command.min, command.max);
+        reportOnset("Play -> first sound", f.playToSound, anchor);
+        const bench::Summary pause = bench::summarise(f.pauseToSilence);
+        std::printf("  %-34s median %5.1f ms (min %5.1f, max %5.1f)  (aim <= 10 ms)\n", "Pause -> silence",
+                    pause.median, pause.min, pause.max);
+        reportOnset("resume: Play after Pause -> sound", f.resumeToSound, anchor);
+        measured = measured && !anyMissing(f.playToSound) && !anyMissing(f.resumeToSound);
+    }
+    if (peakKiB > 0)
+        std::printf("peak resident while the 1 GiB file played: %.0f MiB, %.3f x the data (aim <= 1.1 x); "
+                    "%.0f MiB resident before its load\n",
+                    peakKiB / 1024.0, peakKiB / 1024.0 / 1024.0, beforeKiB / 1024.0);
     if (!measured)
         std::cerr << "some commands never sounded or reported an error\n";
-    return measured ? 0 : 1;
+    if (!pausesWork)
+        std::cerr << "a pause went on sounding for " << kBrokenPauseMs << " ms or more\n";
+    return measured && pausesWork ? 0 : 1;
 }

@@ -4,8 +4,11 @@
 #include "platform/waveout/waveout.h"
 #include "tests/support/wav_builder.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +30,55 @@ inline std::vector<char> tone(double seconds, double hz = 440) {
 inline void writeWav(const std::string& path, const std::vector<char>& pcm) {
     const QByteArray wav = testsupport::wavOf(testsupport::PcmFormat{}, pcm.data(), pcm.size());
     std::ofstream(path, std::ios::binary).write(wav.constData(), wav.size());
+}
+
+// A WAV file of `dataBytes` of data: `period` over and over for the first `written` bytes,
+// and the rest a hole (it costs no disk and reads as silence). False when it cannot be
+// written, or when the hole would take disk of its own (a file system without sparse files).
+inline bool writeLongWav(const std::string& path, std::uint64_t dataBytes, const std::vector<char>& period,
+                         std::uint64_t written) {
+    {
+        // The header's 32-bit sizes cannot say more than 4 GiB: the RIFF size saturates and the
+        // data's size keeps its low bits, as a writer of such a file leaves them.
+        testsupport::WavLayout layout;
+        layout.dataBytes = std::uint32_t(dataBytes);
+        QByteArray header = testsupport::wavHeader(layout);
+        const auto riffSize = std::uint32_t(std::min<std::uint64_t>(36 + dataBytes, 0xFFFFFFFFu));
+        for (int i = 0; i < 4; ++i)
+            header[4 + i] = char((riffSize >> (8 * i)) & 0xFF);
+        std::ofstream out(path, std::ios::binary);
+        out.write(header.constData(), header.size());
+        for (std::uint64_t done = 0; out && done < written; done += period.size())
+            out.write(period.data(), std::streamsize(std::min<std::uint64_t>(period.size(), written - done)));
+        if (!out) return false;
+    }
+    if (truncate(path.c_str(), off_t(44 + dataBytes)) != 0) return false;
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && std::uint64_t(st.st_blocks) * 512 < written + (std::uint64_t(64) << 20);
+}
+
+// A field of /proc/self/status in KiB (VmRSS, VmHWM), or 0.
+inline long statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+// Starts the peak resident size (VmHWM) afresh from what is resident now.
+inline void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Memory the kernel could give without swapping, in MiB.
+inline long availableMiB() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    while (std::getline(meminfo, line))
+        if (line.rfind("MemAvailable:", 0) == 0) return std::stol(line.substr(13)) / 1024;
+    return 0;
 }
 
 // Starts `program` with `args` (no shell); -1 on failure.

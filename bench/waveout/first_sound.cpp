@@ -66,9 +66,19 @@ double paplayOnset(const SinkRecorder& recorder, const std::string& wav) {
     return onset;
 }
 
-void report(const char* what, const std::vector<double>& values) {
+// The null sink renders in steps of about this much: no onset is resolved finer.
+constexpr double kRenderStepMs = 5.0;
+
+// An onset, against paplay's when `anchor` is given, both read in the sink's render steps.
+void report(const char* what, const std::vector<double>& values, double anchor = NAN) {
     const bench::Summary s = bench::summarise(values);
-    std::printf("%-36s median %6.1f ms  (min %6.1f, max %6.1f, %zu runs)\n", what, s.median, s.min, s.max, values.size());
+    std::printf("%-36s median %6.1f ms  (min %6.1f, max %6.1f, %zu runs)", what, s.median, s.min, s.max, values.size());
+    if (std::isnan(anchor))
+        std::printf("\n");
+    else if (s.median <= anchor + kRenderStepMs)
+        std::printf("  within one %.0f ms render step of paplay or better\n", kRenderStepMs);
+    else
+        std::printf("  %.1f x paplay (aim <= 2 x)\n", s.median / anchor);
 }
 
 }  // namespace
@@ -102,10 +112,14 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(100ms);
     }
     std::filesystem::remove_all(dir);
-    report("waveOutWrite -> first sound", engine);
-    report("waveOutOpen+write -> first sound", engineOpen);
+    const double anchor = bench::summarise(paplay).median;
     report("paplay launch -> first sound", paplay);
-    const bool measured = std::none_of(engine.begin(), engine.end(), [](double v) { return std::isnan(v); });
+    report("waveOutWrite -> first sound", engine, anchor);
+    report("waveOutOpen+write -> first sound", engineOpen, anchor);
+    const auto sounded = [](const std::vector<double>& v) {
+        return std::none_of(v.begin(), v.end(), [](double x) { return std::isnan(x); });
+    };
+    const bool measured = sounded(engine) && sounded(engineOpen) && sounded(paplay);
     if (!measured) std::cerr << "some writes never sounded\n";
     return measured ? 0 : 1;
 }

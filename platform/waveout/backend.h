@@ -17,11 +17,19 @@ struct StreamFormat {
     unsigned frameRate;
 };
 
+// What one pull gave: the frames written, and whether any follow them.
+struct Pulled {
+    std::size_t frames;
+    bool ended;
+};
+
 class FrameSource {
 public:
     virtual ~FrameSource() = default;
-    // Called on the backend's own thread. Fills up to `frames` frames; fewer means the end.
-    virtual std::size_t pull(float* out, std::size_t frames) = 0;
+    // Called on the backend's own thread. Fills up to `frames` frames. Fewer without the end:
+    // the source has caught up with its data, and the output waits in silence for more
+    // (the silence is heard by no one's count), asking again soon.
+    virtual Pulled pull(float* out, std::size_t frames) = 0;
 };
 
 class Backend {

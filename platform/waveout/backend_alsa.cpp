@@ -159,14 +159,16 @@ private:
                 else m_wake.wait(lock);
                 continue;
             }
-            const std::size_t got = m_source.pull(buffer.data(), m_period);
-            m_ended = got < m_period;
+            const Pulled pulled = m_source.pull(buffer.data(), m_period);
+            m_ended = pulled.ended;
             lock.unlock();
-            if (got > 0) writeOut(buffer.data(), got);
-            if (m_ended) snd_pcm_start(m_pcm);  // a tail shorter than the start threshold
+            if (pulled.frames > 0) writeOut(buffer.data(), pulled.frames);
+            if (pulled.ended) snd_pcm_start(m_pcm);  // a tail shorter than the start threshold
             lock.lock();
-            m_pulled += got;
+            m_pulled += pulled.frames;
             updateHeard();
+            // Caught up with the data: the device plays out what it has while more comes in.
+            if (!pulled.ended && pulled.frames < m_period) m_wake.wait_for(lock, kDrainPoll);
         }
     }
 

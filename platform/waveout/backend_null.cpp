@@ -80,10 +80,17 @@ private:
         while (m_consumed < due) {
             const std::size_t want = std::min<std::uint64_t>(due - m_consumed, 4096);
             m_scratch.resize(want * m_format.channels);
-            const std::size_t got = m_source.pull(m_scratch.data(), want);
-            m_consumed += got;
-            if (got < want) {
+            const Pulled pulled = m_source.pull(m_scratch.data(), want);
+            m_consumed += pulled.frames;
+            if (pulled.ended) {
                 m_ended = true;
+                return;
+            }
+            if (pulled.frames < want) {
+                // Caught up with the data: the time until more is in passes in silence.
+                m_playedBefore = std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(double(m_consumed) / m_format.frameRate));
+                m_since = now;
                 return;
             }
         }

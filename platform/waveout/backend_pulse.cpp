@@ -15,9 +15,21 @@ namespace tarvelo::waveout {
 
 namespace {
 
-// A 20 ms target is granted as about 15 ms of buffer and 16-20 ms of latency; without one the
-// server picks about 250 ms, which a pause would lag by.
-constexpr pa_usec_t kTargetLatency = 20000;
+// A deep queue, as paplay's default, asked for in pieces of a quarter second: alone on a sink
+// the stream asks for the queue less two pieces (1.5 s) of sink latency, so the sink renders
+// that far ahead and the server and this process wake about once a second instead of fifty
+// times; beside a low-latency stream the sink wakes as often as that one asks, and this one is
+// asked four times a second. The depth costs a pause nothing: corking makes the server take
+// back what it had mixed of the stream (a rewind), so the sound stops at the next render.
+constexpr pa_usec_t kQueue = 2000000;
+constexpr pa_usec_t kPiece = 250000;
+// A start, or a start again after the source had caught up with its data, waits for no more.
+constexpr pa_usec_t kPrebuffer = 20000;
+// The first write of a start is short, so that the sound begins before the rest of the queue
+// is rendered (the stretcher takes its time over two seconds); the rest follows at once.
+constexpr pa_usec_t kFirstWrite = 50000;
+// How soon a source that had caught up with its data is asked again.
+constexpr pa_usec_t kRetry = 10000;
 
 class PulseBackend final : public Backend {
 public:
@@ -29,6 +41,7 @@ public:
         if (!m_loop) return;
         pa_threaded_mainloop_lock(m_loop);
         dropStream();
+        if (m_refill) pa_threaded_mainloop_get_api(m_loop)->time_free(m_refill);
         if (m_context) {
             pa_context_set_state_callback(m_context, nullptr, nullptr);
             pa_context_disconnect(m_context);
@@ -65,9 +78,10 @@ public:
     void start() override {
         Locked lock(m_loop);
         m_running = true;
-        m_ended = m_drained = false;
+        m_ended = m_corked = false;
         m_written = 0;
         m_heard = 0;
+        m_startedAt = m_corkedFor = 0;
         if (!m_stream && !connectStream()) return;
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY) beginPlaying();
     }
@@ -80,12 +94,25 @@ public:
 
     void pause() override {
         Locked lock(m_loop);
-        if (m_stream && m_running) cork(true);
+        if (!m_stream || !m_running || m_corked) return;
+        if (pa_stream_get_state(m_stream) == PA_STREAM_READY) updateHeard();
+        m_tailHeard = m_heard;
+        cork(true);
+        m_corked = true;
+        m_corkedAt = pa_rtclock_now();
     }
 
     void resume() override {
         Locked lock(m_loop);
-        if (m_stream && m_running) cork(false);
+        if (!m_stream || !m_running || !m_corked) return;
+        m_corked = false;
+        m_tailFrom = pa_rtclock_now();
+        if (m_startedAt) m_corkedFor += m_tailFrom - m_corkedAt;
+        if (pa_stream_get_state(m_stream) != PA_STREAM_READY) return;  // it begins once it is
+        if (m_written == 0 && !m_ended)
+            beginPlaying();
+        else
+            cork(false);
     }
 
     void stop() override {
@@ -97,17 +124,7 @@ public:
     std::uint64_t heardFrames() override {
         Locked lock(m_loop);
         if (!m_running) return 0;
-        if (m_drained) return m_heard = m_written;
-        if (!m_stream || pa_stream_get_state(m_stream) != PA_STREAM_READY) return m_heard;
-        if (!m_timingUpdate) {
-            m_timingUpdate = pa_stream_update_timing_info(m_stream, &PulseBackend::onTimingUpdated, this);
-        }
-        pa_usec_t usec = 0;
-        if (pa_stream_get_time(m_stream, &usec) == 0) {
-            // Rounded, so the clock of a played-out stream comes back to exactly what was written.
-            const std::uint64_t frames = (usec * m_format.frameRate + 500000) / 1000000;
-            m_heard = std::max(m_heard, std::min(frames, m_written));
-        }
+        if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) updateHeard();
         return m_heard;
     }
 
@@ -123,6 +140,34 @@ private:
         return false;
     }
 
+    std::uint64_t framesIn(pa_usec_t usec) const {
+        // Rounded, so the clock of a played-out stream comes back to exactly what was written.
+        return (usec * m_format.frameRate + 500000) / 1000000;
+    }
+
+    // The stream's clock is interpolated between the timing updates the library asks for on
+    // its own (a few a second at first, then every 1.5 s), so reading it costs no round trip.
+    // No more can have been heard than was written, nor than the time the stream has played
+    // since it began: a sink that renders far ahead of its listener (a null sink alone, with
+    // a deep queue) gives a clock that can run seconds early at the start.
+    std::uint64_t mostHeard() const {
+        if (!m_startedAt) return 0;
+        const pa_usec_t until = m_corked ? m_corkedAt : pa_rtclock_now();
+        return std::min(m_written, framesIn(until - m_startedAt - m_corkedFor));
+    }
+
+    void updateHeard() {
+        pa_usec_t usec = 0;
+        if (pa_stream_get_time(m_stream, &usec) == 0) m_heard = std::max(m_heard, std::min(framesIn(usec), mostHeard()));
+        // Once the queue has run empty the clock stands still (a sink far ahead of its
+        // listener still has seconds of it to play), and an emptied stream's clock stays short
+        // of its end: from the last write on, what is queued plays out in real time.
+        if (m_ended && !m_corked) {
+            const std::uint64_t since = framesIn(pa_rtclock_now() - m_tailFrom);
+            m_heard = std::max(m_heard, std::min(m_tailHeard + since, mostHeard()));
+        }
+    }
+
     bool connectStream() {
         pa_channel_map map;
         if (!pa_channel_map_init_auto(&map, m_spec.channels, PA_CHANNEL_MAP_WAVEEX))
@@ -134,12 +179,12 @@ private:
         pa_stream_set_write_callback(m_stream, &PulseBackend::onWritable, this);
         pa_buffer_attr attr;
         attr.maxlength = std::uint32_t(-1);
-        attr.tlength = std::uint32_t(pa_usec_to_bytes(kTargetLatency, &m_spec));
-        attr.prebuf = std::uint32_t(-1);
-        attr.minreq = std::uint32_t(-1);
+        attr.tlength = bytesIn(kQueue);
+        attr.prebuf = bytesIn(kPrebuffer);
+        attr.minreq = bytesIn(kPiece);
         attr.fragsize = std::uint32_t(-1);
-        const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
-                                             PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+        const auto flags =
+            pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
         return pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0;
     }
 
@@ -150,15 +195,17 @@ private:
         return state == PA_STREAM_READY;
     }
 
+    std::uint32_t bytesIn(pa_usec_t usec) const { return std::uint32_t(pa_usec_to_bytes(usec, &m_spec)); }
+
     void dropStream() {
+        if (m_refill) pa_threaded_mainloop_get_api(m_loop)->time_restart(m_refill, nullptr);
         if (!m_stream) return;
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        for (pa_operation** op : {&m_timingUpdate, &m_drain}) {
-            if (!*op) continue;
-            pa_operation_cancel(*op);
-            pa_operation_unref(*op);
-            *op = nullptr;
+        if (m_drain) {
+            pa_operation_cancel(m_drain);
+            pa_operation_unref(m_drain);
+            m_drain = nullptr;
         }
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY) {
             // Cork first: a flush of a running stream does not reliably silence it.
@@ -175,8 +222,18 @@ private:
     }
 
     void beginPlaying() {
-        fill(pa_stream_writable_size(m_stream));
+        fill(std::min<std::size_t>(pa_stream_writable_size(m_stream), bytesIn(kFirstWrite)));
         cork(false);
+        m_startedAt = pa_rtclock_now();
+        refillIn(0);
+    }
+
+    // Fills what the server has asked for and not yet been given, after `usec`.
+    void refillIn(pa_usec_t usec) {
+        if (m_refill)
+            pa_context_rttime_restart(m_context, m_refill, pa_rtclock_now() + usec);
+        else
+            m_refill = pa_context_rttime_new(m_context, pa_rtclock_now() + usec, &PulseBackend::onRefill, this);
     }
 
     // On the main loop's thread (or under its lock): hand the server what it asks for.
@@ -187,19 +244,26 @@ private:
             void* data = nullptr;
             std::size_t length = bytes;
             if (pa_stream_begin_write(m_stream, &data, &length) < 0 || !data) return;
-            const std::size_t want = length / frameBytes;
-            const std::size_t got = m_source.pull(static_cast<float*>(data), want);
-            if (got > 0)
-                pa_stream_write(m_stream, data, got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+            const std::size_t want = std::min(length, bytes) / frameBytes;
+            const Pulled pulled = want ? m_source.pull(static_cast<float*>(data), want) : Pulled{0, false};
+            if (pulled.frames > 0)
+                pa_stream_write(m_stream, data, pulled.frames * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
             else
                 pa_stream_cancel_write(m_stream);
-            m_written += got;
+            m_written += pulled.frames;
             bytes -= std::min(bytes, want * frameBytes);
-            if (got < want) {
-                // The end: a drain plays what is queued even if it is shorter than the prebuffer,
-                // and says when the server has played it all.
+            if (pulled.ended) {
+                // The end: a drain plays what is queued even if it is shorter than the prebuffer.
+                if (m_startedAt) updateHeard();
                 m_ended = true;
+                m_tailHeard = m_heard;
+                m_tailFrom = pa_rtclock_now();
                 m_drain = pa_stream_drain(m_stream, &PulseBackend::onDrained, this);
+                return;
+            }
+            if (pulled.frames < want || want == 0) {
+                // Caught up with the source's data: the server plays out what it has meanwhile.
+                refillIn(kRetry);
                 return;
             }
         }
@@ -212,25 +276,23 @@ private:
     static void onStreamState(pa_stream* stream, void* me) {
         auto* self = static_cast<PulseBackend*>(me);
         if (pa_stream_get_state(stream) == PA_STREAM_READY && self->m_running && self->m_written == 0 &&
-            !self->m_ended)
+            !self->m_ended && !self->m_corked)
             self->beginPlaying();
         pa_threaded_mainloop_signal(self->m_loop, 0);
     }
 
     static void onWritable(pa_stream*, std::size_t bytes, void* me) { static_cast<PulseBackend*>(me)->fill(bytes); }
 
-    static void onDrained(pa_stream*, int success, void* me) {
+    static void onRefill(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* me) {
+        auto* self = static_cast<PulseBackend*>(me);
+        if (self->m_stream && pa_stream_get_state(self->m_stream) == PA_STREAM_READY)
+            self->fill(pa_stream_writable_size(self->m_stream));
+    }
+
+    static void onDrained(pa_stream*, int, void* me) {
         auto* self = static_cast<PulseBackend*>(me);
         if (self->m_drain) pa_operation_unref(self->m_drain);
         self->m_drain = nullptr;
-        // The clock of an emptied stream stays short of its end by the sink's latency.
-        if (success) self->m_drained = true;
-    }
-
-    static void onTimingUpdated(pa_stream*, int, void* me) {
-        auto* self = static_cast<PulseBackend*>(me);
-        if (self->m_timingUpdate) pa_operation_unref(self->m_timingUpdate);
-        self->m_timingUpdate = nullptr;
     }
 
     StreamFormat m_format;
@@ -239,14 +301,19 @@ private:
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
-    pa_operation* m_timingUpdate = nullptr;
     pa_operation* m_drain = nullptr;
+    pa_time_event* m_refill = nullptr;
     // All below under the main loop's lock.
     bool m_running = false;
     bool m_ended = false;
-    bool m_drained = false;
+    bool m_corked = false;
     std::uint64_t m_written = 0;  // frames handed to the current stream
     std::uint64_t m_heard = 0;
+    std::uint64_t m_tailHeard = 0;  // heard at the last write, or when paused since
+    pa_usec_t m_tailFrom = 0;       // when the last write was made, or when resumed since
+    pa_usec_t m_startedAt = 0;         // when the stream was first uncorked (0: not yet)
+    pa_usec_t m_corkedAt = 0;
+    pa_usec_t m_corkedFor = 0;         // time spent corked since it began
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/waveout/render_chain.h"
 
+#include "platform/waveout/buffer_fill.h"
 #include "platform/waveout/pcm_format.h"
 
 #include <soundtouch/SoundTouch.h>
@@ -21,8 +22,9 @@ RenderChain::RenderChain(const WAVEFORMATEX& format)
 
 RenderChain::~RenderChain() = default;
 
-void RenderChain::begin(const char* data, std::size_t frames, double rate, double pitch) {
+void RenderChain::begin(const char* data, std::size_t frames, double rate, double pitch, BufferFill* fill) {
     m_data = data;
+    m_fill = fill;
     m_frames = frames;
     m_next = 0;
     m_rendered = 0;
@@ -38,6 +40,7 @@ void RenderChain::begin(const char* data, std::size_t frames, double rate, doubl
 
 void RenderChain::end() {
     m_data = nullptr;
+    m_fill = nullptr;
     m_frames = 0;
     m_next = 0;
     m_stretcher->clear();
@@ -51,13 +54,25 @@ void RenderChain::setVolume(DWORD volume) {
 std::size_t RenderChain::render(float* out, std::size_t frames) {
     if (!m_data) return 0;
     const std::size_t done = m_stretching ? renderStretched(out, frames) : renderDirect(out, frames);
+    if (m_fill) m_fill->markRead(m_next * m_format.nBlockAlign);
     applyVolume(out, done);
     m_rendered += done;
     return done;
 }
 
+std::size_t RenderChain::framesIn() const {
+    if (!m_fill) return m_frames;
+    return std::min(m_frames, m_fill->filled() / m_format.nBlockAlign);
+}
+
+std::size_t RenderChain::lastFrame() const {
+    // Whether it is finished first: the level read after that is the final one.
+    if (!m_fill || !m_fill->complete()) return m_frames;
+    return std::min(m_frames, m_fill->filled() / m_format.nBlockAlign);
+}
+
 std::size_t RenderChain::renderDirect(float* out, std::size_t frames) {
-    const std::size_t n = std::min(frames, m_frames - m_next);
+    const std::size_t n = std::min(frames, framesIn() - m_next);
     decodeFrames(m_format, m_data + m_next * m_format.nBlockAlign, n, out);
     m_next += n;
     return n;
@@ -69,12 +84,15 @@ std::size_t RenderChain::renderStretched(float* out, std::size_t frames) {
     while (done < frames) {
         done += m_stretcher->receiveSamples(out + done * channels, unsigned(frames - done));
         if (done == frames) break;
-        if (m_next < m_frames) {
-            const std::size_t n = std::min(kFeedFrames, m_frames - m_next);
+        const std::size_t in = framesIn();
+        if (m_next < in) {
+            const std::size_t n = std::min(kFeedFrames, in - m_next);
             m_scratch.resize(n * channels);
             decodeFrames(m_format, m_data + m_next * m_format.nBlockAlign, n, m_scratch.data());
             m_stretcher->putSamples(m_scratch.data(), unsigned(n));
             m_next += n;
+        } else if (m_next < lastFrame()) {
+            break;  // the rest is not in yet: flushing now would end the sound
         } else if (!m_flushed) {
             m_stretcher->flush();
             m_flushed = true;
@@ -87,8 +105,9 @@ std::size_t RenderChain::renderStretched(float* out, std::size_t frames) {
 
 bool RenderChain::exhausted() const {
     if (!m_data) return true;
-    if (!m_stretching) return m_next == m_frames;
-    return m_next == m_frames && (m_frames == 0 || m_flushed) && m_stretcher->numSamples() == 0;
+    const std::size_t last = lastFrame();
+    if (!m_stretching) return m_next >= last;
+    return m_next >= last && (last == 0 || m_flushed) && m_stretcher->numSamples() == 0;
 }
 
 std::uint64_t RenderChain::sourceFramesHeard(std::uint64_t heardOutput) const {

@@ -1,5 +1,7 @@
 #include "platform/waveout/session.h"
 
+#include "platform/waveout/buffer_fill.h"
+
 #include <algorithm>
 
 namespace tarvelo::waveout {
@@ -40,14 +42,17 @@ void Session::shutdown() {
 }
 
 void Session::forgetBuffer() {
+    m_fill = nullptr;
     std::lock_guard render(m_render);
     m_readable = false;
     m_chain.end();
 }
 
-std::size_t Session::pull(float* out, std::size_t frames) {
+Pulled Session::pull(float* out, std::size_t frames) {
     std::lock_guard render(m_render);
-    return m_readable ? m_chain.render(out, frames) : 0;
+    if (!m_readable) return {0, true};
+    const std::size_t rendered = m_chain.render(out, frames);
+    return {rendered, m_chain.exhausted()};
 }
 
 MMRESULT Session::prepare(WAVEHDR* header, UINT size) {
@@ -87,11 +92,12 @@ MMRESULT Session::write(WAVEHDR* header, UINT size) {
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     m_header = header;
     m_length = header->dwBufferLength;
+    m_fill = bufferFillOf(header->lpData);
     m_lastBytes = m_frozenBytes = 0;
     m_state = State::Playing;
     {
         std::lock_guard render(m_render);
-        m_chain.begin(header->lpData, m_length / m_format.nBlockAlign, fromFixed(m_rate), fromFixed(m_pitch));
+        m_chain.begin(header->lpData, m_length / m_format.nBlockAlign, fromFixed(m_rate), fromFixed(m_pitch), m_fill);
         m_chain.setVolume(m_volume);
         m_readable = true;
     }
@@ -155,6 +161,9 @@ std::uint64_t Session::heardBytes() {
         over = m_chain.exhausted() && heardOutput >= m_chain.renderedFrames();
     }
     if (over) {
+        // A fill that stopped short (the file shrank under the read) ends the data there.
+        if (m_fill && m_fill->complete()) m_length = DWORD(std::min<std::uint64_t>(m_length, m_fill->filled()));
+        m_fill = nullptr;
         m_state = State::Finished;
         if (m_header) m_header->dwFlags = (m_header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
         return m_lastBytes = m_length;

@@ -40,7 +40,8 @@ public:
     MMRESULT close();
 
     // Rate and pitch take effect from the next write, and only from 1/8 to 8 (0x2000 to 0x80000):
-    // anything else is refused with MMSYSERR_INVALPARAM. Volume takes effect at once.
+    // anything else is refused with MMSYSERR_INVALPARAM. Volume takes effect from the next frames
+    // rendered (what the output has queued keeps its level).
     MMRESULT setRate(DWORD rate);
     MMRESULT setPitch(DWORD pitch);
     MMRESULT setVolume(DWORD volume);
@@ -51,7 +52,7 @@ public:
     bool paused() const { return m_paused; }
     Backend& backend() { return *m_backend; }
 
-    std::size_t pull(float* out, std::size_t frames) override;
+    Pulled pull(float* out, std::size_t frames) override;
 
 private:
     enum class State { Idle, Playing, Finished };
@@ -67,6 +68,7 @@ private:
     WAVEFORMATEX m_format;
     RenderChain m_chain;  // under m_render
     bool m_readable = false;  // under m_render: whether pull() may read the buffer
+    BufferFill* m_fill = nullptr;  // the written buffer's, while it is still being filled
     std::unique_ptr<Backend> m_backend;
 
     State m_state = State::Idle;

@@ -30,11 +30,15 @@ pa_buffer_attr lowLatency(const pa_sample_spec& spec) {
 
 }  // namespace
 
-SinkRecorder::SinkRecorder(bool record) {
+SinkRecorder::SinkRecorder(Beside beside) {
     m_loop = pa_threaded_mainloop_new();
     pa_threaded_mainloop_start(m_loop);
     Locked lock(m_loop);
-    if (connect() && loadSink()) startStreams(record);
+    if (!connect() || !loadSink()) return;
+    if (beside == Beside::Nothing)
+        restartSink();
+    else
+        startStreams(beside == Beside::SilenceAndRecording);
 }
 
 SinkRecorder::~SinkRecorder() {
@@ -168,6 +172,11 @@ bool SinkRecorder::startStreams(bool record) {
     std::lock_guard lock(m_mutex);
     m_samples.clear();
     return true;
+}
+
+void SinkRecorder::restart() {
+    Locked lock(m_loop);
+    restartSink();
 }
 
 void SinkRecorder::restartSink() {

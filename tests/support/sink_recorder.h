@@ -25,8 +25,12 @@ public:
     static constexpr unsigned kRate = 48000;
     static constexpr unsigned kChannels = 2;
 
-    // Without `record`, only the sink and its silent stream: for measuring others' cost.
-    explicit SinkRecorder(bool record = true);
+    // What runs on the sink besides what is measured: the silent stream and the recording
+    // (both at 20 ms, as a busy desktop's low-latency client keeps a sink), the silent stream
+    // alone (to measure others' cost on a busy sink), or nothing (a lone sink, which renders
+    // as far ahead as its one client lets it).
+    enum class Beside { SilenceAndRecording, Silence, Nothing };
+    explicit SinkRecorder(Beside beside = Beside::SilenceAndRecording);
     ~SinkRecorder();
     SinkRecorder(const SinkRecorder&) = delete;
     SinkRecorder& operator=(const SinkRecorder&) = delete;
@@ -54,6 +58,9 @@ public:
     // The first frame at or after `from` where either channel exceeds `level`; npos if none yet.
     std::size_t firstLoudFrame(std::size_t from, float level) const;
     const std::string& sinkName() const { return m_sinkName; }
+    // Starts the sink afresh at the latency its streams ask for, once a stream of another
+    // process has connected: a fresh sink renders 2 s ahead until then.
+    void restart();
 
 private:
     bool connect();

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace tarvelo::waveout {
 
@@ -29,6 +30,7 @@ struct TestDevice::State {
     std::vector<Call> calls;
     DWORD lastRate = 0, lastPitch = 0, lastVolume = 0;
     UINT positionType = TIME_MS;
+    bool waitsForData = true;
     DWORD support = kAllSupport;
     WORD mid = MM_MICROSOFT;
     std::vector<TestBackend*> backends;  // one per open session, in the order they were opened
@@ -58,6 +60,7 @@ public:
         m_paused = m_ended = false;
         m_heard = 0;
         m_elapsedMs = 0;
+        m_silentFrames = 0;
     }
     void pause() override {
         std::lock_guard lock(m_mutex);
@@ -81,15 +84,26 @@ public:
         std::lock_guard lock(m_mutex);
         if (!m_running || m_paused || m_ended) return;
         m_elapsedMs += std::uint64_t(elapsed.count());
-        const std::uint64_t due = m_elapsedMs * m_format.frameRate / 1000;
+        const std::uint64_t due = m_elapsedMs * m_format.frameRate / 1000 - m_silentFrames;
         if (due <= m_heard) return;
         const std::size_t want = due - m_heard;
         const std::size_t before = m_samples.size();
         m_samples.resize(before + want * m_format.channels);
-        const std::size_t got = m_source.pull(m_samples.data() + before, want);
+        std::size_t got = 0;
+        bool ended = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            const Pulled pulled = m_source.pull(m_samples.data() + before + got * m_format.channels, want - got);
+            got += pulled.frames;
+            ended = pulled.ended;
+            if (ended || got == want || !m_device.waitsForData || std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         m_samples.resize(before + got * m_format.channels);
         m_heard += got;
-        m_ended = got < want;
+        m_ended = ended;
+        // A source that had caught up with its data: the rest of the time passed in silence.
+        if (!ended) m_silentFrames += want - got;
     }
 
     // Holding its sound: started, then paused, and neither resumed nor stopped since.
@@ -113,6 +127,7 @@ private:
     bool m_ended = false;
     std::uint64_t m_heard = 0;
     std::uint64_t m_elapsedMs = 0;
+    std::uint64_t m_silentFrames = 0;  // frames of time in which the source had nothing yet
     std::vector<float> m_samples;
 };
 
@@ -148,6 +163,11 @@ void TestDevice::advance(std::chrono::milliseconds elapsed) {
     // takes the session's render lock, which no one holds while waiting for the device's.
     std::lock_guard lock(m_state->mutex);
     for (TestBackend* backend : m_state->backends) backend->advance(elapsed);
+}
+
+void TestDevice::setWaitsForData(bool waits) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->waitsForData = waits;
 }
 
 void TestDevice::setPositionType(UINT type) {

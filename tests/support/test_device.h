@@ -28,6 +28,12 @@ public:
     // of output (honouring pause, rate and the end of the written buffer).
     void advance(std::chrono::milliseconds elapsed);
 
+    // Whether a session whose buffer is still being filled is waited for when the clock
+    // catches up with the filling (the default: a test's clock jumps, where a real one runs
+    // slower than any disk), or heard as a real device would hear a disk that falls behind:
+    // silence, for which no frame of the buffer counts as heard.
+    void setWaitsForData(bool waits);
+
     // The MMTIME type that waveOutGetPosition answers in (TIME_MS by default;
     // TIME_BYTES, TIME_SAMPLES, or any other value to present an odd device).
     void setPositionType(UINT type);

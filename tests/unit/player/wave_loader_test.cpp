@@ -105,6 +105,64 @@ TEST_P(LoaderTable, ResultMessageFormatAndBuffer)
     expectDataFrom(doc.m_waveHeader, c.skipped);
 }
 
+// What a load or a header check leaves: result, messages, format, header and the data size.
+struct Outcome {
+    int result;
+    std::vector<QString> texts;
+    std::vector<QString> captions;
+    WAVEFORMATEX format;
+    WAVEHDR header;  // the data pointer as one of the three below
+    std::uint64_t dataBytes;
+};
+
+char* const kEarlierBuffer = reinterpret_cast<char*>(1);
+char* const kNewBuffer = reinterpret_cast<char*>(2);
+
+Outcome outcomeOf(bool headerOnly, const QString& path)
+{
+    CTarveloDoc doc;
+    EXPECT_EQ(doc.LoadWaveFile(writeDriveFile("earlier.wav", buildWav(kEarlierLoad)), doc.m_waveFormat,
+                               doc.m_waveHeader, 0), 0);
+    const char* earlier = doc.m_waveHeader.lpData;
+    doc.m_waveFormat.cbSize = 0x5A5A;
+    MessageBoxRecorder boxes;
+    Outcome outcome{};
+    outcome.result = headerOnly ? doc.CheckWaveFile(path, doc.m_waveFormat, doc.m_waveHeader)
+                                : doc.LoadWaveFile(path, doc.m_waveFormat, doc.m_waveHeader, 0);
+    for (const MessageBoxRequest& box : boxes.boxes()) {
+        outcome.texts.push_back(box.text);
+        outcome.captions.push_back(box.caption);
+    }
+    outcome.format = doc.m_waveFormat;
+    outcome.header = doc.m_waveHeader;
+    const char* buffer = doc.m_waveHeader.lpData;
+    outcome.header.lpData = buffer == earlier ? kEarlierBuffer : buffer ? kNewBuffer : nullptr;
+    outcome.dataBytes = doc.m_nDataBytes;
+    return outcome;
+}
+
+// The menu's check of a file reads only its header, and tells what a load from the start
+// would: the same result and message, format, header and data size. Only the buffer differs:
+// a load stores a new one, the check none; either keeps the earlier one when the file fails.
+TEST_P(LoaderTable, TheHeaderCheckGivesTheOutcomeOfALoadFromTheStart)
+{
+    const LoaderCase& c = GetParam();
+    const QString name = QString::fromLatin1(c.name) + QStringLiteral(".wav");
+    const QString path = c.fileExists ? writeDriveFile(name, buildWav(c.layout)) : systemPathOf(name);
+    const Outcome loaded = outcomeOf(false, path);
+    Outcome checked = outcomeOf(true, path);
+
+    EXPECT_EQ(checked.result, loaded.result);
+    EXPECT_EQ(checked.texts, loaded.texts);
+    EXPECT_EQ(checked.captions, loaded.captions);
+    EXPECT_EQ(std::memcmp(&checked.format, &loaded.format, sizeof loaded.format), 0) << "the format differs";
+    EXPECT_EQ(checked.dataBytes, loaded.dataBytes);
+    EXPECT_EQ(loaded.header.lpData, loaded.result == 0 ? kNewBuffer : kEarlierBuffer);
+    EXPECT_EQ(checked.header.lpData, loaded.result == 0 ? nullptr : kEarlierBuffer);
+    checked.header.lpData = loaded.header.lpData;
+    EXPECT_EQ(std::memcmp(&checked.header, &loaded.header, sizeof loaded.header), 0) << "the header differs";
+}
+
 // 1234 ms at 176 400 bytes a second is 217 677.6 bytes, brought down to the frame of 4 bytes.
 INSTANTIATE_TEST_SUITE_P(Layouts, LoaderTable, ::testing::Values(
     LoaderCase{"plain44", {}, 0, 0, nullptr, 0, 64},
@@ -165,6 +223,12 @@ TEST(LoaderTruncation, EveryCutOfTheHeaderAndDataGivesItsResult)
                 EXPECT_EQ(doc.m_waveHeader.dwBufferLength, size - dataOffset);
                 expectDataFrom(doc.m_waveHeader, 0);
             }
+            // The header check tells each cut as the load does.
+            const std::vector<QString> loadTexts = boxes.texts();
+            boxes.clear();
+            CTarveloDoc checking;
+            EXPECT_EQ(checking.CheckWaveFile(path, checking.m_waveFormat, checking.m_waveHeader), expected);
+            EXPECT_EQ(boxes.texts(), loadTexts);
         }
     }
 }
@@ -197,7 +261,7 @@ std::uint64_t addressSpaceInUse()
 }
 
 // In a child: loads `earlier`, caps the address space 1 GiB above what is in use, then loads
-// `huge`. Exits 0 when the second load failed as corrupt with one message and kept the header.
+// and checks `huge`. Exits 0 when each failed as corrupt with one message and kept the header.
 int loadUnderAddressCap(const QString& earlier, const QString& huge)
 {
     CTarveloDoc doc;
@@ -215,11 +279,20 @@ int loadUnderAddressCap(const QString& earlier, const QString& huge)
         return 13;
     if (std::memcmp(&before, &doc.m_waveHeader, sizeof before) != 0)
         return 14;
+    // The header check asks for the block as the load does, and so fails alike.
+    boxes.clear();
+    if (doc.CheckWaveFile(huge, doc.m_waveFormat, doc.m_waveHeader) != -4)
+        return 15;
+    if (boxes.texts() != std::vector<QString>{QString::fromLatin1(kCorrupt)})
+        return 16;
+    if (std::memcmp(&before, &doc.m_waveHeader, sizeof before) != 0)
+        return 17;
     return 0;
 }
 
 // A header that promises more data than memory can hold: a message, no crash, the earlier
-// buffer kept. Run in a child whose address space is capped below the block.
+// buffer kept, by the load and by the header check. Run in a child whose address space is
+// capped below the block.
 TEST(LoaderLargeFiles, BlockThatCannotBeAllocatedIsReportedAndLosesNothing)
 {
     constexpr std::uint32_t kPromised = 0xC0000000u;  // 3 GiB

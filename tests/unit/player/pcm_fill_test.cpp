@@ -1,0 +1,212 @@
+// A loaded buffer plays while it is still being read: on the test device, with the reading
+// held back as a slow disk would hold it, or the file cut short under it. What is heard is
+// always the file's own data and never a byte that was not read yet, and the end is found
+// by the position polls the player makes.
+
+#include "tests/support/player_fixture.h"
+#include "tests/support/wav_builder.h"
+
+#include "player/pcm_block.h"
+#include "player/tarvelo_doc.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+using namespace playertest;
+using namespace testsupport;
+using namespace std::chrono_literals;
+using tarvelo::waveout::TestDevice;
+
+namespace {
+
+constexpr std::size_t kBytesPerSecond = 176400;
+constexpr std::size_t kDataBytes = std::size_t(4) << 20;  // 23.8 s, far more than is read at once
+
+// The filling stops before its first piece in the background until it is let go, and may
+// change the file there first. Its state is shared with the filling thread, which may still
+// be on its way out of the observer when the test is done with it.
+class HeldFilling {
+public:
+    explicit HeldFilling(bool holds, std::function<void()> atHold = {}) : m_state(std::make_shared<State>())
+    {
+        m_state->holds = holds;
+        m_state->atHold = std::move(atHold);
+        setPcmFillObserver([state = m_state](std::size_t filled) {
+            std::unique_lock lock(state->mutex);
+            if (state->reached)
+                return;
+            state->reached = true;
+            state->filledThen = filled;
+            if (state->atHold)
+                state->atHold();
+            state->changed.notify_all();
+            state->changed.wait(lock, [&] { return !state->holds; });
+        });
+    }
+    ~HeldFilling()
+    {
+        release();
+        setPcmFillObserver({});
+    }
+
+    // The bytes the block held when the filling got there, once it has.
+    std::optional<std::size_t> reached()
+    {
+        std::unique_lock lock(m_state->mutex);
+        if (!m_state->changed.wait_for(lock, 5s, [&] { return m_state->reached; }))
+            return std::nullopt;
+        return m_state->filledThen;
+    }
+    void release()
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->holds = false;
+        m_state->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holds = false;
+        bool reached = false;
+        std::size_t filledThen = 0;
+        std::function<void()> atHold;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+// The samples a listener hears of the first `bytes` of a 16-bit stereo file's data.
+std::vector<float> samplesOf(std::size_t bytes)
+{
+    std::vector<float> samples;
+    for (std::size_t i = 0; i + 1 < bytes / 4 * 4; i += 2) {
+        const auto low = std::uint8_t(dataByte(i));
+        const auto high = std::uint8_t(dataByte(i + 1));
+        samples.push_back(float(std::int16_t(std::uint16_t(low | high << 8))) / 32768.0f);
+    }
+    return samples;
+}
+
+LONG millisecondsOf(std::size_t bytes)
+{
+    return LONG(bytes * 1000 / kBytesPerSecond);
+}
+
+// A document playing a file of kDataBytes on a device that takes no settings, so that what
+// it hears is the data as it stands.
+struct Playing {
+    explicit Playing(bool waitsForData)
+    {
+        device.setSupport(0);
+        device.setWaitsForData(waitsForData);
+        path = writeDriveFile(QStringLiteral("filling.wav"), stereoWav(kDataBytes));
+    }
+    void start()
+    {
+        ASSERT_EQ(doc->LoadWaveFile(path, doc->m_waveFormat, doc->m_waveHeader, 0), 0);
+        ASSERT_EQ(doc->StartSession(), 0);
+    }
+    bool done() const { return doc->m_waveHeader.dwFlags & WHDR_DONE; }
+
+    TestDevice device;
+    MessageBoxRecorder boxes;
+    QString path;
+    std::unique_ptr<CTarveloDoc> doc = std::make_unique<CTarveloDoc>();
+};
+
+TEST(PcmFill, TheDevicePlaysOnlyWhatHasBeenReadAndWaitsInSilenceForTheRest)
+{
+    Playing p(false);
+    HeldFilling held(true);
+    p.start();
+
+    // Ten seconds of the clock, with the reading held after the first bytes.
+    p.device.advance(10s);
+    const std::optional<std::size_t> in = held.reached();
+    ASSERT_TRUE(in.has_value()) << "the filling never began";
+    ASSERT_LT(*in, kDataBytes);
+    EXPECT_EQ(p.device.heard(), samplesOf(*in)) << "heard other than the bytes read";
+    EXPECT_EQ(p.doc->GetPlayPosition(), millisecondsOf(*in / 4 * 4)) << "the silence counted as heard";
+    EXPECT_FALSE(p.done()) << "the buffer ended where the reading stood";
+    p.device.advance(5s);
+    EXPECT_EQ(p.device.heard().size(), samplesOf(*in).size());
+
+    held.release();
+    EXPECT_EQ(waitForPcmBlock(p.doc->m_waveHeader.lpData), kDataBytes);
+    p.device.advance(30s);
+    EXPECT_EQ(p.device.heard(), samplesOf(kDataBytes));
+    EXPECT_EQ(p.doc->GetPlayPosition(), millisecondsOf(kDataBytes));
+    EXPECT_TRUE(p.done()) << "the end was not found";
+    EXPECT_TRUE(p.boxes.boxes().empty());
+}
+
+// Through the stretcher: a reading that stands still is no end of the data to flush it for.
+TEST(PcmFill, AtAnotherRateAHeldReadingIsWaitedForAndTheEndStillFound)
+{
+    Playing p(false);
+    p.device.setSupport(WAVECAPS_PLAYBACKRATE);
+    p.doc->m_fRate = 1.5f;
+    HeldFilling held(true);
+    p.start();
+
+    p.device.advance(10s);
+    const std::optional<std::size_t> in = held.reached();
+    ASSERT_TRUE(in.has_value());
+    EXPECT_LE(p.doc->GetPlayPosition(), millisecondsOf(*in));
+    EXPECT_FALSE(p.done());
+
+    held.release();
+    waitForPcmBlock(p.doc->m_waveHeader.lpData);
+    p.device.advance(30s);
+    EXPECT_EQ(p.doc->GetPlayPosition(), millisecondsOf(kDataBytes));
+    EXPECT_TRUE(p.done()) << "the end was not found";
+    EXPECT_TRUE(p.boxes.boxes().empty());
+}
+
+TEST(PcmFill, AFileThatShrinksUnderTheReadEndsWhereItsDataEnds)
+{
+    // Cut inside a frame, a little beyond what was read before the load returned.
+    constexpr std::size_t kLeft = (std::size_t(1) << 20) + 6;
+    Playing p(true);
+    const QString native = nativePathOf(QStringLiteral("filling.wav"));
+    HeldFilling cut(false, [&native] { ASSERT_EQ(::truncate(QFile::encodeName(native).constData(), 44 + kLeft), 0); });
+    p.start();
+
+    p.device.advance(30s);
+    ASSERT_TRUE(cut.reached().has_value());
+    EXPECT_EQ(p.device.heard(), samplesOf(kLeft)) << "heard other than the data the file kept";
+    EXPECT_EQ(p.doc->GetPlayPosition(), millisecondsOf(kLeft));
+    EXPECT_TRUE(p.done()) << "the end of the data was not found";
+    EXPECT_EQ(p.doc->m_waveHeader.dwBufferLength, kDataBytes) << "the buffer keeps the length it was loaded with";
+    EXPECT_TRUE(p.boxes.boxes().empty());
+}
+
+// Closing the session (here by the document's end) lets the block go at once, however long
+// its reading takes to notice: the caller never waits for the disk.
+TEST(PcmFill, ReleasingABlockDoesNotWaitForItsReading)
+{
+    Playing p(false);
+    HeldFilling held(true);
+    p.start();
+    p.device.advance(100ms);
+    ASSERT_TRUE(held.reached().has_value());
+
+    auto released = std::async(std::launch::async, [&p] { p.doc.reset(); });
+    const bool waited = released.wait_for(5s) != std::future_status::ready;
+    held.release();
+    released.wait();
+    EXPECT_FALSE(waited) << "the release waited for the held reading";
+    EXPECT_EQ(p.device.openSessions(), 0);
+}
+
+}  // namespace
