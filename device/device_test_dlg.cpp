@@ -14,10 +14,9 @@ struct Key {
 };
 
 constexpr Key kKeys[] = {
-    {IDC_KEY_C, "C"},        {IDC_KEY_C_SHARP, "C+"}, {IDC_KEY_D, "D"},        {IDC_KEY_D_SHARP, "D+"},
-    {IDC_KEY_E, "E"},        {IDC_KEY_F, "F"},        {IDC_KEY_F_SHARP, "F+"}, {IDC_KEY_G, "G"},
-    {IDC_KEY_G_SHARP, "G+"}, {IDC_KEY_A, "A"},        {IDC_KEY_A_SHARP, "A+"}, {IDC_KEY_B, "B"},
-    {IDC_KEY_UPPER_C, "c"},
+    {IDC_KEY_C, "C"},        {IDC_KEY_C_SHARP, "C+"}, {IDC_KEY_D, "D"},       {IDC_KEY_D_SHARP, "D+"}, {IDC_KEY_E, "E"},
+    {IDC_KEY_F, "F"},        {IDC_KEY_F_SHARP, "F+"}, {IDC_KEY_G, "G"},       {IDC_KEY_G_SHARP, "G+"}, {IDC_KEY_A, "A"},
+    {IDC_KEY_A_SHARP, "A+"}, {IDC_KEY_B, "B"},        {IDC_KEY_UPPER_C, "c"},
 };
 
 }  // namespace

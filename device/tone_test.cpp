@@ -19,7 +19,8 @@ void renderNotes(const CTarveloDoc& doc, const QStringList& names, char* buffer)
     for (qsizetype k = 0; k < names.size(); ++k) {
         const int note = tones::NoteIndex(names.at(k));
         if (note >= 0)
-            tones::FillPulseTrain(buffer + std::size_t(k) * tones::kNoteBytes, tones::PeriodOf(doc.m_noteFrequency[note]));
+            tones::FillPulseTrain(buffer + std::size_t(k) * tones::kNoteBytes,
+                                  tones::PeriodOf(doc.m_noteFrequency[note]));
     }
 }
 
@@ -86,8 +87,9 @@ int CTarveloDoc::PlayMelody(const QString& melody)
     const std::uint64_t length = std::uint64_t(names.size()) * tones::kNoteBytes;
     char* buffer = length <= std::numeric_limits<DWORD>::max() ? allocatePcmBlock(std::size_t(length)) : nullptr;
     if (!buffer) {
-        AfxMessageBox(QStringLiteral("The melody of %1 notes is too long to be played: its sound does not fit in memory.")
-                          .arg(names.size()));
+        AfxMessageBox(
+            QStringLiteral("The melody of %1 notes is too long to be played: its sound does not fit in memory.")
+                .arg(names.size()));
         return -1;
     }
     renderNotes(*this, names, buffer);

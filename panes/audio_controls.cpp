@@ -20,11 +20,8 @@ struct KeyCommand {
 };
 
 constexpr KeyCommand kKeyCommands[] = {
-    {VK_PRIOR, &CTarveloDoc::OnBackward},
-    {VK_UP, &CTarveloDoc::OnBackward},
-    {VK_NEXT, &CTarveloDoc::OnForward},
-    {VK_DOWN, &CTarveloDoc::OnForward},
-    {VK_RIGHT, &CTarveloDoc::OnPlay},
+    {VK_PRIOR, &CTarveloDoc::OnBackward}, {VK_UP, &CTarveloDoc::OnBackward}, {VK_NEXT, &CTarveloDoc::OnForward},
+    {VK_DOWN, &CTarveloDoc::OnForward},   {VK_RIGHT, &CTarveloDoc::OnPlay},
 };
 
 }  // namespace

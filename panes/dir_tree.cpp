@@ -28,10 +28,8 @@ constexpr int kClosedFolder = 0;
 constexpr int kOpenFolder = 1;
 
 constexpr ReflectEntry<CDirTree> kNotifications[] = {
-    {TVN_SELCHANGED, &CDirTree::OnSelChanged},
-    {NM_DBLCLK, &CDirTree::OnDblClk},
-    {TVN_ITEMEXPANDING, &CDirTree::OnItemExpanding},
-    {TVN_ENDLABELEDIT, &CDirTree::OnEndLabelEdit},
+    {TVN_SELCHANGED, &CDirTree::OnSelChanged},       {NM_DBLCLK, &CDirTree::OnDblClk},
+    {TVN_ITEMEXPANDING, &CDirTree::OnItemExpanding}, {TVN_ENDLABELEDIT, &CDirTree::OnEndLabelEdit},
     {TVN_BEGINDRAG, &CDirTree::OnBeginDrag},
 };
 
@@ -252,11 +250,16 @@ void CDirTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         void (CDirTree::*handle)(UINT, UINT, UINT);
     };
     static constexpr KeyAction kKeys[] = {
-        {VK_LEFT, &CDirTree::MoveSelection},      {VK_UP, &CDirTree::MoveSelection},
-        {VK_DOWN, &CDirTree::MoveSelection},      {VK_RIGHT, &CDirTree::FocusFileList},
-        {VK_RETURN, &CDirTree::ExpandSelectedKey}, {VK_SPACE, &CDirTree::ExpandSelectedKey},
-        {VK_PRIOR, &CDirTree::IgnoreKey},         {VK_NEXT, &CDirTree::IgnoreKey},
-        {VK_END, &CDirTree::IgnoreKey},           {VK_HOME, &CDirTree::IgnoreKey},
+        {VK_LEFT, &CDirTree::MoveSelection},
+        {VK_UP, &CDirTree::MoveSelection},
+        {VK_DOWN, &CDirTree::MoveSelection},
+        {VK_RIGHT, &CDirTree::FocusFileList},
+        {VK_RETURN, &CDirTree::ExpandSelectedKey},
+        {VK_SPACE, &CDirTree::ExpandSelectedKey},
+        {VK_PRIOR, &CDirTree::IgnoreKey},
+        {VK_NEXT, &CDirTree::IgnoreKey},
+        {VK_END, &CDirTree::IgnoreKey},
+        {VK_HOME, &CDirTree::IgnoreKey},
     };
     for (const KeyAction& action : kKeys) {
         if (action.key == nChar) {

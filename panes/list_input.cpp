@@ -48,7 +48,8 @@ constexpr KeyAction kKeyActions[] = {
      }},
     {VK_UP, [](CTarveloView&, CTarveloDoc& doc) { doc.OnBackward(); }},
     {VK_DOWN, [](CTarveloView&, CTarveloDoc& doc) { doc.OnForward(); }},
-    {VK_PRIOR, [](CTarveloView& list, CTarveloDoc& doc) { list.SelectAndShow(entryAway(doc, -list.GetRowsPerPage())); }},
+    {VK_PRIOR,
+     [](CTarveloView& list, CTarveloDoc& doc) { list.SelectAndShow(entryAway(doc, -list.GetRowsPerPage())); }},
     {VK_NEXT, [](CTarveloView& list, CTarveloDoc& doc) { list.SelectAndShow(entryAway(doc, list.GetRowsPerPage())); }},
     {VK_HOME,
      [](CTarveloView& list, CTarveloDoc& doc) {
@@ -71,12 +72,8 @@ struct CharCommand {
 };
 
 constexpr CharCommand kCharCommands[] = {
-    {' ', &CTarveloDoc::OnShuffle},
-    {'b', &CTarveloDoc::OnBackward},
-    {'p', &CTarveloDoc::OnBackward},
-    {'f', &CTarveloDoc::OnForward},
-    {'n', &CTarveloDoc::OnForward},
-    {'r', &CTarveloDoc::OnStop},
+    {' ', &CTarveloDoc::OnShuffle}, {'b', &CTarveloDoc::OnBackward}, {'p', &CTarveloDoc::OnBackward},
+    {'f', &CTarveloDoc::OnForward}, {'n', &CTarveloDoc::OnForward},  {'r', &CTarveloDoc::OnStop},
 };
 
 const QString kPlayCaption = QStringLiteral("&Play");

@@ -4,8 +4,7 @@
 
 #include <cstdlib>
 
-CapabilityQuery::CapabilityQuery(CTarveloDoc& document)
-    : m_pCaps(document.m_pCaps)
+CapabilityQuery::CapabilityQuery(CTarveloDoc& document) : m_pCaps(document.m_pCaps)
 {
     // Zero-filled, so that fields a device leaves alone read as nothing offered.
     m_pCaps = static_cast<WAVEOUTCAPSW*>(std::calloc(1, sizeof(WAVEOUTCAPSW)));

@@ -9,7 +9,8 @@
 CTarveloDoc::CTarveloDoc()
 {
     if (CWinApp* app = AfxGetApp())
-        m_strDirectory = app->GetProfileString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("c:"));
+        m_strDirectory =
+            app->GetProfileString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("c:"));
 
     // Equal temperament from the C below A 440 up to the C an octave above it.
     const double semitone = std::pow(2.0, 1.0 / 12.0);

@@ -92,8 +92,7 @@ const LoadFailure* readHeader(const tarvelo::sys::FileReader& file, WAVEFORMATEX
 
 // A load, or with `readData` false the check of one: the same result, message, format and
 // header, but the block is given back as soon as it was had, and nothing is read into it.
-int loadWave(CTarveloDoc& doc, const QString& path, WAVEFORMATEX& format, WAVEHDR& header, LONG startMs,
-             bool readData)
+int loadWave(CTarveloDoc& doc, const QString& path, WAVEFORMATEX& format, WAVEHDR& header, LONG startMs, bool readData)
 {
     const auto fail = [&path](const LoadFailure& failure) {
         MessageBox(nullptr, QString::fromLatin1(failure.text), path, MB_OK);
@@ -149,4 +148,3 @@ int CTarveloDoc::CheckWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& head
 {
     return loadWave(*this, path, format, header, 0, false);
 }
-

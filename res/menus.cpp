@@ -49,12 +49,9 @@ constexpr MenuLine kDirectoryPopup[] = {
 };
 
 constexpr MenuLine kFilePopup[] = {
-    {0, 0, "Popup_File", MF_POPUP},
-    {1, ID_POPUPFILE_DELETE, "&Delete", 0},
-    {1, ID_POPUPFILE_RENAME, "&Rename", 0},
-    {1, ID_POPUPFILE_RUNEXTERNALCOMMAND, "Run &External Command", 0},
-    {1, 0, nullptr, MF_SEPARATOR},
-    {1, ID_POPUPFILE_PLAY, "&Play", 0},
+    {0, 0, "Popup_File", MF_POPUP},         {1, ID_POPUPFILE_DELETE, "&Delete", 0},
+    {1, ID_POPUPFILE_RENAME, "&Rename", 0}, {1, ID_POPUPFILE_RUNEXTERNALCOMMAND, "Run &External Command", 0},
+    {1, 0, nullptr, MF_SEPARATOR},          {1, ID_POPUPFILE_PLAY, "&Play", 0},
     {1, ID_POPUPFILE_STOP, "&Stop", 0},
 };
 

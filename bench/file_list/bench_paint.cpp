@@ -98,8 +98,8 @@ int smoke()
         list.view.RedrawWindow();
         const int expected = 2 * list.view.m_nTopMargin + count * list.view.m_nRowHeight;
         if (list.view.m_nRowHeight < 1 || list.view.GetTotalSize().cy != expected) {
-            std::fprintf(stderr, "%d entries: content %d high, expected %d\n", count,
-                         list.view.GetTotalSize().cy, expected);
+            std::fprintf(stderr, "%d entries: content %d high, expected %d\n", count, list.view.GetTotalSize().cy,
+                         expected);
             return 1;
         }
         std::printf("%d entries: painted, content %d high\n", count, expected);

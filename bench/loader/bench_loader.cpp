@@ -42,7 +42,7 @@ struct Options {
 
 struct Measured {
     double seconds = 0;
-    double cpuSeconds = 0;  // user and system time over the same span, all threads included
+    double cpuSeconds = 0;     // user and system time over the same span, all threads included
     double returnSeconds = 0;  // a load's: until LoadWaveFile returned, the block still filling
 };
 

@@ -41,7 +41,10 @@ constexpr double kRenderStepMs = 5.0;
 // A pause still sounding this long after the command is a pause that does not work.
 constexpr double kBrokenPauseMs = 500;
 
-double framesToMs(std::size_t frames) { return double(frames) * 1000.0 / SinkRecorder::kRate; }
+double framesToMs(std::size_t frames)
+{
+    return double(frames) * 1000.0 / SinkRecorder::kRate;
+}
 
 // Runs the player's event loop (its position timer included) for a while.
 void pumpFor(std::chrono::milliseconds span)
@@ -159,7 +162,9 @@ int main(int argc, char** argv)
     if (smoke) {
         sizes = {{"3 s", threeSeconds, threeSeconds}, {"24 MiB", 24 * kMiB, 24 * kMiB}};
     } else {
-        sizes = {{"3 s", threeSeconds, threeSeconds}, {"100 MiB", 100 * kMiB, 100 * kMiB}, {"1 GiB", 1024 * kMiB, 1024 * kMiB}};
+        sizes = {{"3 s", threeSeconds, threeSeconds},
+                 {"100 MiB", 100 * kMiB, 100 * kMiB},
+                 {"1 GiB", 1024 * kMiB, 1024 * kMiB}};
         // The largest a WAV header can hold, the first 30 s tone and the rest a hole; its block
         // takes 4 GiB of memory.
         if (bench::availableMiB() > 12 * 1024)

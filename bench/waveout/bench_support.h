@@ -21,13 +21,18 @@ extern char** environ;
 
 namespace tarvelo::bench {
 
-inline WAVEFORMATEX cdFormat() { return WAVEFORMATEX{WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0}; }
+inline WAVEFORMATEX cdFormat()
+{
+    return WAVEFORMATEX{WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+}
 
-inline std::vector<char> tone(double seconds, double hz = 440) {
+inline std::vector<char> tone(double seconds, double hz = 440)
+{
     return testsupport::sine16(2, 44100, {{hz, seconds}}, 16000.0 / 32767);
 }
 
-inline void writeWav(const std::string& path, const std::vector<char>& pcm) {
+inline void writeWav(const std::string& path, const std::vector<char>& pcm)
+{
     const QByteArray wav = testsupport::wavOf(testsupport::PcmFormat{}, pcm.data(), pcm.size());
     std::ofstream(path, std::ios::binary).write(wav.constData(), wav.size());
 }
@@ -36,7 +41,8 @@ inline void writeWav(const std::string& path, const std::vector<char>& pcm) {
 // and the rest a hole (it costs no disk and reads as silence). False when it cannot be
 // written, or when the hole would take disk of its own (a file system without sparse files).
 inline bool writeLongWav(const std::string& path, std::uint64_t dataBytes, const std::vector<char>& period,
-                         std::uint64_t written) {
+                         std::uint64_t written)
+{
     {
         // The header's 32-bit sizes cannot say more than 4 GiB: the RIFF size saturates and the
         // data's size keeps its low bits, as a writer of such a file leaves them.
@@ -50,43 +56,52 @@ inline bool writeLongWav(const std::string& path, std::uint64_t dataBytes, const
         out.write(header.constData(), header.size());
         for (std::uint64_t done = 0; out && done < written; done += period.size())
             out.write(period.data(), std::streamsize(std::min<std::uint64_t>(period.size(), written - done)));
-        if (!out) return false;
+        if (!out)
+            return false;
     }
-    if (truncate(path.c_str(), off_t(44 + dataBytes)) != 0) return false;
+    if (truncate(path.c_str(), off_t(44 + dataBytes)) != 0)
+        return false;
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && std::uint64_t(st.st_blocks) * 512 < written + (std::uint64_t(64) << 20);
 }
 
 // A field of /proc/self/status in KiB (VmRSS, VmHWM), or 0.
-inline long statusKiB(const char* field) {
+inline long statusKiB(const char* field)
+{
     std::ifstream status("/proc/self/status");
     std::string line;
     const std::string key = std::string(field) + ":";
     while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
     return 0;
 }
 
 // Starts the peak resident size (VmHWM) afresh from what is resident now.
-inline void resetPeakResident() {
+inline void resetPeakResident()
+{
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Memory the kernel could give without swapping, in MiB.
-inline long availableMiB() {
+inline long availableMiB()
+{
     std::ifstream meminfo("/proc/meminfo");
     std::string line;
     while (std::getline(meminfo, line))
-        if (line.rfind("MemAvailable:", 0) == 0) return std::stol(line.substr(13)) / 1024;
+        if (line.rfind("MemAvailable:", 0) == 0)
+            return std::stol(line.substr(13)) / 1024;
     return 0;
 }
 
 // Starts `program` with `args` (no shell); -1 on failure.
-inline pid_t spawn(const std::string& program, const std::vector<std::string>& args) {
+inline pid_t spawn(const std::string& program, const std::vector<std::string>& args)
+{
     std::vector<char*> argv;
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
-    for (auto& a : all) argv.push_back(a.data());
+    for (auto& a : all)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
     return posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
@@ -96,9 +111,11 @@ struct Summary {
     double median, min, max;
 };
 
-inline Summary summarise(std::vector<double> v) {
+inline Summary summarise(std::vector<double> v)
+{
     std::sort(v.begin(), v.end());
-    if (v.empty()) return {NAN, NAN, NAN};
+    if (v.empty())
+        return {NAN, NAN, NAN};
     return {v[v.size() / 2], v.front(), v.back()};
 }
 

@@ -29,10 +29,17 @@ namespace bench = tarvelo::bench;
 
 namespace {
 
-double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-double cpuOf(const rusage& r) { return seconds(r.ru_utime) + seconds(r.ru_stime); }
+double seconds(const timeval& t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+double cpuOf(const rusage& r)
+{
+    return seconds(r.ru_utime) + seconds(r.ru_stime);
+}
 
-double selfCpu() {
+double selfCpu()
+{
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return cpuOf(r);
@@ -46,7 +53,8 @@ struct Run {
 
 // Measures `play` (which returns the client's CPU and the wall time) with the server's CPU.
 template <typename Play>
-Run measured(pid_t server, Play play) {
+Run measured(pid_t server, Play play)
+{
     const double serverBefore = bench::processCpuSeconds(server);
     Run run = play();
     run.server = bench::processCpuSeconds(server) - serverBefore;
@@ -55,22 +63,26 @@ Run measured(pid_t server, Play play) {
 
 // The player's position timer with nothing to ask: it wakes every 50 ms. Its cost is the
 // window's event loop's, which the player has anyway, so it is taken off the engine's.
-Run idle(double secondsLong) {
+Run idle(double secondsLong)
+{
     const double before = selfCpu();
     const auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::duration<double>(secondsLong)) std::this_thread::sleep_for(50ms);
+    while (Clock::now() - start < std::chrono::duration<double>(secondsLong))
+        std::this_thread::sleep_for(50ms);
     return {selfCpu() - before, NAN, std::chrono::duration<double>(Clock::now() - start).count()};
 }
 
 // Plays the buffer to its end as the player does: polling the position every 50 ms until it
 // reaches the buffer's length.
-Run engine(std::vector<char>& pcm, DWORD rate, DWORD pitch = 0x10000) {
+Run engine(std::vector<char>& pcm, DWORD rate, DWORD pitch = 0x10000)
+{
     const WAVEFORMATEX format = bench::cdFormat();
     WAVEHDR header{};
     header.lpData = pcm.data();
     header.dwBufferLength = DWORD(pcm.size());
     HWAVEOUT h = nullptr;
-    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return {};
+    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+        return {};
     waveOutPrepareHeader(h, &header, sizeof header);
     waveOutSetPlaybackRate(h, rate);
     waveOutSetPitch(h, pitch);
@@ -91,11 +103,13 @@ Run engine(std::vector<char>& pcm, DWORD rate, DWORD pitch = 0x10000) {
     return run;
 }
 
-Run paplay(const std::string& wav) {
+Run paplay(const std::string& wav)
+{
     Run run;
     const auto start = Clock::now();
     const pid_t child = bench::spawn("paplay", {wav});
-    if (child < 0) return run;
+    if (child < 0)
+        return run;
     int status = 0;
     rusage r{};
     wait4(child, &status, 0, &r);
@@ -106,7 +120,8 @@ Run paplay(const std::string& wav) {
 
 // What the server granted the stream of `application` while both it and paplay play, asked
 // apart from the measured runs (asking is a client of its own).
-std::string latencyOf(const std::vector<bench::StreamLatency>& streams, const char* application) {
+std::string latencyOf(const std::vector<bench::StreamLatency>& streams, const char* application)
+{
     for (const bench::StreamLatency& s : streams)
         if (s.application == application) {
             char text[96];
@@ -116,13 +131,15 @@ std::string latencyOf(const std::vector<bench::StreamLatency>& streams, const ch
     return "not seen";
 }
 
-std::vector<bench::StreamLatency> grantedLatencies(std::vector<char>& pcm, const std::string& wav) {
+std::vector<bench::StreamLatency> grantedLatencies(std::vector<char>& pcm, const std::string& wav)
+{
     const WAVEFORMATEX format = bench::cdFormat();
     WAVEHDR header{};
     header.lpData = pcm.data();
     header.dwBufferLength = DWORD(pcm.size());
     HWAVEOUT h = nullptr;
-    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return {};
+    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+        return {};
     waveOutPrepareHeader(h, &header, sizeof header);
     waveOutWrite(h, &header, sizeof header);
     const pid_t child = bench::spawn("paplay", {wav});
@@ -146,20 +163,25 @@ struct PerSecond {
     double total() const { return client + server; }
 };
 
-PerSecond perSecond(const Run& run, double soundSeconds, double idleServerPerSecond, double idleClientPerSecond) {
+PerSecond perSecond(const Run& run, double soundSeconds, double idleServerPerSecond, double idleClientPerSecond)
+{
     return {(run.client - idleClientPerSecond * run.wall) * 1000 / soundSeconds,
             (run.server - idleServerPerSecond * run.wall) * 1000 / soundSeconds};
 }
 
-double median(const std::vector<PerSecond>& costs, double PerSecond::*part) {
+double median(const std::vector<PerSecond>& costs, double PerSecond::*part)
+{
     std::vector<double> values;
-    for (const PerSecond& cost : costs) values.push_back(cost.*part);
+    for (const PerSecond& cost : costs)
+        values.push_back(cost.*part);
     return bench::summarise(values).median;
 }
 
-double medianTotal(const std::vector<PerSecond>& costs) {
+double medianTotal(const std::vector<PerSecond>& costs)
+{
     std::vector<double> values;
-    for (const PerSecond& cost : costs) values.push_back(cost.total());
+    for (const PerSecond& cost : costs)
+        values.push_back(cost.total());
     return bench::summarise(values).median;
 }
 
@@ -170,7 +192,8 @@ struct Configuration {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     double audioSeconds = 8;
     int runs = 3;
     bool smoke = false;
@@ -180,8 +203,10 @@ int main(int argc, char** argv) {
             audioSeconds = 0.6;
             runs = 1;
         }
-        if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) audioSeconds = std::atof(argv[++i]);
-        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
+            audioSeconds = std::atof(argv[++i]);
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
     }
     setenv("TARVELO_AUDIO", "pulse", 0);
     if (const std::string why = SinkRecorder::notHanded(); !why.empty()) {
@@ -207,7 +232,8 @@ int main(int argc, char** argv) {
     const Configuration configurations[] = {{"beside a 20 ms stream (as a busy desktop's sink)", true},
                                             {"alone on the sink", false}};
     std::printf("%.1f s of 44.1 kHz stereo, median of %d runs; CPU in ms per second of sound: player + sound "
-                "server\n", audioSeconds, runs);
+                "server\n",
+                audioSeconds, runs);
     for (const Configuration& configuration : configurations) {
         SinkRecorder sink(SinkRecorder::Beside::Nothing);
         if (!sink.unavailable().empty()) {
@@ -220,7 +246,8 @@ int main(int argc, char** argv) {
                                     ? bench::spawn("paplay", {"--latency-msec=20", "--client-name=neighbour", silence})
                                     : 0;
         std::this_thread::sleep_for(200ms);
-        if (neighbour > 0) sink.restart();
+        if (neighbour > 0)
+            sink.restart();
         std::this_thread::sleep_for(100ms);
 
         std::vector<PerSecond> ones, oneAndHalfs, pitches, boths, paplays;
@@ -244,8 +271,9 @@ int main(int argc, char** argv) {
             // has played, nor long after (the position is polled every 50 ms). A lone null sink
             // may hold a first stream back by up to 2 s of silence it had rendered before.
             const double slack = configuration.neighbour ? 0.3 : 2.3;
-            for (const auto& [played, expected] : {std::pair{one, audioSeconds}, std::pair{oneAndHalf, audioSeconds / 1.5},
-                                                   std::pair{pitch, audioSeconds}, std::pair{both, audioSeconds / 1.5}}) {
+            for (const auto& [played, expected] :
+                 {std::pair{one, audioSeconds}, std::pair{oneAndHalf, audioSeconds / 1.5},
+                  std::pair{pitch, audioSeconds}, std::pair{both, audioSeconds / 1.5}}) {
                 const double late = played.wall - expected;
                 if (std::isnan(played.wall) || late < -0.05 || late > slack) {
                     std::fprintf(stderr, "%s: the end was found after %.2f s of a %.2f s sound\n", configuration.name,
@@ -254,8 +282,8 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        const std::vector<bench::StreamLatency> streams = smoke ? std::vector<bench::StreamLatency>{}
-                                                                : grantedLatencies(pcm, wav);
+        const std::vector<bench::StreamLatency> streams =
+            smoke ? std::vector<bench::StreamLatency>{} : grantedLatencies(pcm, wav);
         if (neighbour > 0) {
             kill(neighbour, SIGTERM);
             int status = 0;
@@ -268,7 +296,8 @@ int main(int argc, char** argv) {
         const auto report = [&](const char* what, const std::vector<PerSecond>& costs, bool compared) {
             std::printf("  %-16s %5.2f + %5.2f = %5.2f ms/s", what, median(costs, &PerSecond::client),
                         median(costs, &PerSecond::server), medianTotal(costs));
-            if (compared) std::printf("  %.2f x paplay (aim <= 1.5 x)", medianTotal(costs) / anchor);
+            if (compared)
+                std::printf("  %.2f x paplay (aim <= 1.5 x)", medianTotal(costs) / anchor);
             std::printf("\n");
         };
         report("engine, rate 1.0", ones, true);
@@ -281,6 +310,7 @@ int main(int argc, char** argv) {
                         latencyOf(streams, "paplay").c_str());
     }
     std::filesystem::remove_all(dir);
-    if (smoke) std::printf("(smoke: too short to compare, and the server may be shared)\n");
+    if (smoke)
+        std::printf("(smoke: too short to compare, and the server may be shared)\n");
     return endsFound ? 0 : 1;
 }

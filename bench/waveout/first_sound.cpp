@@ -23,11 +23,13 @@ constexpr float kLoud = 0.05f;
 constexpr std::size_t kNone = std::size_t(-1);
 
 // Milliseconds from `mark` (a frame of the recording) to the first loud frame, waiting up to 3 s.
-double onsetAfter(const SinkRecorder& recorder, std::size_t mark) {
+double onsetAfter(const SinkRecorder& recorder, std::size_t mark)
+{
     const auto deadline = std::chrono::steady_clock::now() + 3s;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::size_t loud = recorder.firstLoudFrame(mark, kLoud);
-        if (loud != kNone) return double(loud - mark) * 1000.0 / SinkRecorder::kRate;
+        if (loud != kNone)
+            return double(loud - mark) * 1000.0 / SinkRecorder::kRate;
         std::this_thread::sleep_for(1ms);
     }
     return NAN;
@@ -35,14 +37,16 @@ double onsetAfter(const SinkRecorder& recorder, std::size_t mark) {
 
 // From waveOutWrite, or with `fromOpen` from waveOutOpen (a connection to the server included,
 // as paplay's launch includes its own).
-double engineOnset(const SinkRecorder& recorder, std::vector<char>& pcm, bool fromOpen) {
+double engineOnset(const SinkRecorder& recorder, std::vector<char>& pcm, bool fromOpen)
+{
     const WAVEFORMATEX format = bench::cdFormat();
     WAVEHDR header{};
     header.lpData = pcm.data();
     header.dwBufferLength = DWORD(pcm.size());
     HWAVEOUT h = nullptr;
     std::size_t mark = recorder.frames();
-    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return NAN;
+    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+        return NAN;
     waveOutPrepareHeader(h, &header, sizeof header);
     if (!fromOpen) {
         std::this_thread::sleep_for(50ms);
@@ -56,10 +60,12 @@ double engineOnset(const SinkRecorder& recorder, std::vector<char>& pcm, bool fr
     return onset;
 }
 
-double paplayOnset(const SinkRecorder& recorder, const std::string& wav) {
+double paplayOnset(const SinkRecorder& recorder, const std::string& wav)
+{
     const std::size_t mark = recorder.frames();
     const pid_t child = bench::spawn("paplay", {wav});
-    if (child < 0) return NAN;
+    if (child < 0)
+        return NAN;
     const double onset = onsetAfter(recorder, mark);
     int status = 0;
     waitpid(child, &status, 0);
@@ -70,7 +76,8 @@ double paplayOnset(const SinkRecorder& recorder, const std::string& wav) {
 constexpr double kRenderStepMs = 5.0;
 
 // An onset, against paplay's when `anchor` is given, both read in the sink's render steps.
-void report(const char* what, const std::vector<double>& values, double anchor = NAN) {
+void report(const char* what, const std::vector<double>& values, double anchor = NAN)
+{
     const bench::Summary s = bench::summarise(values);
     std::printf("%-36s median %6.1f ms  (min %6.1f, max %6.1f, %zu runs)", what, s.median, s.min, s.max, values.size());
     if (std::isnan(anchor))
@@ -83,11 +90,14 @@ void report(const char* what, const std::vector<double>& values, double anchor =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     int runs = 15;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--smoke")) runs = 2;
-        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
+        if (!std::strcmp(argv[i], "--smoke"))
+            runs = 2;
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
     }
     setenv("TARVELO_AUDIO", "pulse", 0);
     SinkRecorder recorder;
@@ -120,6 +130,7 @@ int main(int argc, char** argv) {
         return std::none_of(v.begin(), v.end(), [](double x) { return std::isnan(x); });
     };
     const bool measured = sounded(engine) && sounded(engineOpen) && sounded(paplay);
-    if (!measured) std::cerr << "some writes never sounded\n";
+    if (!measured)
+        std::cerr << "some writes never sounded\n";
     return measured ? 0 : 1;
 }

@@ -4,9 +4,9 @@ namespace {
 
 // The switches a "/" introduces; anything else after a "/" is a path.
 const QStringList kSlashSwitches = {
-    QStringLiteral("p"),        QStringLiteral("pt"),       QStringLiteral("dde"),
-    QStringLiteral("automation"), QStringLiteral("embedding"), QStringLiteral("register"),
-    QStringLiteral("regserver"), QStringLiteral("unregister"), QStringLiteral("unregserver"),
+    QStringLiteral("p"),          QStringLiteral("pt"),         QStringLiteral("dde"),
+    QStringLiteral("automation"), QStringLiteral("embedding"),  QStringLiteral("register"),
+    QStringLiteral("regserver"),  QStringLiteral("unregister"), QStringLiteral("unregserver"),
 };
 
 struct SwitchCommand {

@@ -8,14 +8,10 @@
 #include "platform/system/paths.h"
 #include "platform/framework/resource_set.h"
 
-CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, DocumentFactory document, FrameFactory frame,
-                                       ViewFactory view)
-    : m_nIDResource(resourceId),
-      m_makeDocument(std::move(document)),
-      m_makeFrame(std::move(frame)),
+CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, DocumentFactory document, FrameFactory frame, ViewFactory view)
+    : m_nIDResource(resourceId), m_makeDocument(std::move(document)), m_makeFrame(std::move(frame)),
       m_makeView(std::move(view))
-{
-}
+{}
 
 CSingleDocTemplate::~CSingleDocTemplate()
 {

@@ -35,7 +35,11 @@ public:
     CDocument* GetDocument() const { return m_pDocument; }
     virtual void OnInitialUpdate() {}
     // Before the view's window is made: the style may be changed; FALSE makes no window.
-    virtual BOOL PreCreateWindow(CREATESTRUCT& cs) { (void)cs; return TRUE; }
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs)
+    {
+        (void)cs;
+        return TRUE;
+    }
     // The widget that shows this view.
     virtual QWidget* GetWidget() = 0;
     // Invalidate, erase and repaint at once.
@@ -52,9 +56,17 @@ public:
     // dialog (OnFilePrintDirect) and the print preview (OnFilePrintPreview), each drawing the
     // pages through OnPrint, which calls OnDraw.
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
-    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) { (void)pDC; (void)pInfo; }
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+    {
+        (void)pDC;
+        (void)pInfo;
+    }
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
-    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) { (void)pDC; (void)pInfo; }
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+    {
+        (void)pDC;
+        (void)pInfo;
+    }
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     void OnFilePrint();
     void OnFilePrintDirect();
@@ -96,7 +108,7 @@ public:
     // the user cancels or the save fails.
     BOOL DoSave(const QString& systemPath, bool saveAs);
 
-    virtual BOOL OnNewDocument();                          // clears the path name; TRUE
+    virtual BOOL OnNewDocument();                            // clears the path name; TRUE
     virtual BOOL OnOpenDocument(const QString& nativePath);  // Serialize from the file
     virtual BOOL OnSaveDocument(const QString& nativePath);  // Serialize into the file
     virtual void Serialize(CArchive& ar) { (void)ar; }

@@ -59,8 +59,9 @@ BOOL CDocument::DoSave(const QString& systemPath, bool saveAs)
         return FALSE;
     }
     if (holdsForeignData(target)) {
-        AfxMessageBox(target + QStringLiteral("\nThis file already holds data and is left as it is. Save under another name."),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            target + QStringLiteral("\nThis file already holds data and is left as it is. Save under another name."),
+            MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (!OnSaveDocument(*native))

@@ -14,8 +14,7 @@ class CFileException {
 public:
     CFileException(int cause, LONG osError, const QString& fileName)
         : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)
-    {
-    }
+    {}
 
     // The text of the cause (tarvelo::sys::FileException) with the path in place of %1.
     QString GetErrorMessage() const;

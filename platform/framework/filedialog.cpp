@@ -83,10 +83,12 @@ QString unmappedFileMessage(const QString& nativePath)
 std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& initialSystemPath,
                                       const QString& givenTitle)
 {
-    const QString title =
-        !givenTitle.isEmpty() ? givenTitle : open ? QStringLiteral("Open") : QStringLiteral("Save As");
+    const QString title = !givenTitle.isEmpty() ? givenTitle
+                          : open                ? QStringLiteral("Open")
+                                                : QStringLiteral("Save As");
     if (const FileDialogHook& hook = installedHook()) {
-        const std::optional<QString> chosen = hook(FileDialogRequest{owner, open, title, initialSystemPath, false, {}, {}});
+        const std::optional<QString> chosen =
+            hook(FileDialogRequest{owner, open, title, initialSystemPath, false, {}, {}});
         if (!chosen)
             return std::nullopt;
         const std::optional<QString> system = toSystemPath(QFileInfo(*chosen).absoluteFilePath());

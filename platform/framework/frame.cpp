@@ -93,8 +93,8 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
         menu->CheckMenuItem(ID_VIEW_STATUS_BAR, findChild<CStatusBar*>() ? MF_CHECKED : MF_UNCHECKED);
     }
     qApp->installEventFilter(this);
-    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
-                                [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     m_idleTimer = new QTimer(this);
     connect(m_idleTimer, &QTimer::timeout, this, &CFrameWnd::OnIdleUpdate);
     m_idleTimer->start(kIdleRefreshMs);

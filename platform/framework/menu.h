@@ -31,7 +31,7 @@ public:
     QWidget* GetWidget() const { return m_menu; }
     bool IsNull() const { return m_menu == nullptr; }
 
-    int GetMenuItemCount() const;  // -1 for a null menu
+    int GetMenuItemCount() const;            // -1 for a null menu
     UINT GetMenuItemID(int position) const;  // 0 for a separator, UINT(-1) for a popup
     // The item's caption as stored, "&" and "\t..." included; empty for a separator.
     QString GetMenuString(UINT item, UINT flags) const;
@@ -58,7 +58,7 @@ public:
 
 private:
     QWidget* m_menu = nullptr;
-    std::unique_ptr<QWidget> m_owned;  // a loaded popup resource that no window holds
+    std::unique_ptr<QWidget> m_owned;                   // a loaded popup resource that no window holds
     std::map<QWidget*, std::unique_ptr<CMenu>> m_subs;  // the handles GetSubMenu gave out
 };
 

@@ -35,13 +35,9 @@ QString AbbreviatePath(const QString& systemPath, int maxLength)
 
 CRecentFileList::CRecentFileList(UINT firstCommand, const QString& section, const QString& entryFormat, int size,
                                  int maxDisplayLength)
-    : m_nFirstCommand(firstCommand),
-      m_strSection(section),
-      m_strEntryFormat(entryFormat),
-      m_nSize(size),
+    : m_nFirstCommand(firstCommand), m_strSection(section), m_strEntryFormat(entryFormat), m_nSize(size),
       m_nMaxDisplayLength(maxDisplayLength)
-{
-}
+{}
 
 void CRecentFileList::ReadList()
 {

@@ -22,8 +22,8 @@ inline constexpr UINT MF_SEPARATOR = 0x0800;
 
 // One line of a menu: popups open a level, their items follow one level deeper.
 struct MenuLine {
-    int depth;  // 0: a popup of the bar (or of a popup menu resource)
-    UINT id;    // 0 for popups and separators
+    int depth;            // 0: a popup of the bar (or of a popup menu resource)
+    UINT id;              // 0 for popups and separators
     const char* caption;  // exactly as shown, "&" and "\t..." included; null for a separator
     UINT flags;           // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED
 };
@@ -45,7 +45,7 @@ struct AcceleratorTable {
 };
 
 struct ToolBarButton {
-    UINT command;  // ID_SEPARATOR for a gap
+    UINT command;           // ID_SEPARATOR for a gap
     const char* themeIcon;  // the icon theme's name for the image, null for a separator
 };
 

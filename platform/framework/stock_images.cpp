@@ -27,7 +27,10 @@ void drawPage(QPainter& p, QRectF r)
     p.drawPath(page);
 }
 
-void drawNew(QPainter& p, QRectF r) { drawPage(p, r.adjusted(3, 1, -3, -1)); }
+void drawNew(QPainter& p, QRectF r)
+{
+    drawPage(p, r.adjusted(3, 1, -3, -1));
+}
 
 void drawOpen(QPainter& p, QRectF r)
 {
@@ -98,9 +101,8 @@ struct ButtonImage {
 };
 
 constexpr ButtonImage kButtonImages[] = {
-    {ID_FILE_NEW, drawNew},     {ID_FILE_OPEN, drawOpen},   {ID_FILE_SAVE, drawSave},
-    {ID_EDIT_CUT, drawCut},     {ID_EDIT_COPY, drawCopy},   {ID_EDIT_PASTE, drawPaste},
-    {ID_FILE_PRINT, drawPrint}, {ID_APP_ABOUT, drawAbout},
+    {ID_FILE_NEW, drawNew},   {ID_FILE_OPEN, drawOpen},   {ID_FILE_SAVE, drawSave},   {ID_EDIT_CUT, drawCut},
+    {ID_EDIT_COPY, drawCopy}, {ID_EDIT_PASTE, drawPaste}, {ID_FILE_PRINT, drawPrint}, {ID_APP_ABOUT, drawAbout},
 };
 
 }  // namespace

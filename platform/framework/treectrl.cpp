@@ -24,8 +24,7 @@ constexpr int kTreeItemType = QTreeWidgetItem::UserType + 1;
 struct TreeItem : QTreeWidgetItem {
     TreeItem(std::shared_ptr<TreeItemRegistry> owner, std::uintptr_t handle)
         : QTreeWidgetItem(kTreeItemType), registry(std::move(owner)), id(handle)
-    {
-    }
+    {}
     ~TreeItem() override { registry->items.erase(id); }
     std::shared_ptr<TreeItemRegistry> registry;  // outlives the control's last item
     std::uintptr_t id;
@@ -70,9 +69,11 @@ QTreeWidgetItem* heirOf(QTreeWidgetItem* item)
 CTreeCtrl::CTreeCtrl(QTreeWidget* tree, CWnd* owner)
     : m_tree(tree), m_owner(owner), m_registry(std::make_shared<TreeItemRegistry>())
 {
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
-                     [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { OnCurrentChanged(current, previous); });
-    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this](QTreeWidgetItem* item) { OnUserExpanded(item, true); });
+    QObject::connect(
+        tree, &QTreeWidget::currentItemChanged, tree,
+        [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { OnCurrentChanged(current, previous); });
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
+                     [this](QTreeWidgetItem* item) { OnUserExpanded(item, true); });
     QObject::connect(tree, &QTreeWidget::itemCollapsed, tree,
                      [this](QTreeWidgetItem* item) { OnUserExpanded(item, false); });
 }

@@ -179,7 +179,7 @@ private:
     std::shared_ptr<TreeItemRegistry> m_registry;
     CImageList* m_pImageList = nullptr;
     UINT m_nSelectAction = TVC_BYKEYBOARD;  // what the next selection change is caused by
-    bool m_bApplying = false;  // the control changes an item itself: Qt's signals are its own
+    bool m_bApplying = false;               // the control changes an item itself: Qt's signals are its own
     HTREEITEM m_hEditItem = nullptr;
     QPointer<QWidget> m_editor;
 };

@@ -18,15 +18,15 @@ struct NamedKey {
 
 // Enter on the keypad is the same key to the handlers as Return, told apart by its flag.
 constexpr NamedKey kNamedKeys[] = {
-    {Qt::Key_Backspace, VK_BACK, Block::Main},       {Qt::Key_Tab, VK_TAB, Block::Main},
-    {Qt::Key_Backtab, VK_TAB, Block::Main},          {Qt::Key_Return, VK_RETURN, Block::Main},
-    {Qt::Key_Enter, VK_RETURN, Block::Extended},     {Qt::Key_Shift, VK_SHIFT, Block::Main},
-    {Qt::Key_Control, VK_CONTROL, Block::Main},      {Qt::Key_Escape, VK_ESCAPE, Block::Main},
-    {Qt::Key_Space, VK_SPACE, Block::Main},          {Qt::Key_PageUp, VK_PRIOR, Block::Navigation},
-    {Qt::Key_PageDown, VK_NEXT, Block::Navigation},  {Qt::Key_End, VK_END, Block::Navigation},
-    {Qt::Key_Home, VK_HOME, Block::Navigation},      {Qt::Key_Left, VK_LEFT, Block::Navigation},
-    {Qt::Key_Up, VK_UP, Block::Navigation},          {Qt::Key_Right, VK_RIGHT, Block::Navigation},
-    {Qt::Key_Down, VK_DOWN, Block::Navigation},      {Qt::Key_Insert, VK_INSERT, Block::Navigation},
+    {Qt::Key_Backspace, VK_BACK, Block::Main},      {Qt::Key_Tab, VK_TAB, Block::Main},
+    {Qt::Key_Backtab, VK_TAB, Block::Main},         {Qt::Key_Return, VK_RETURN, Block::Main},
+    {Qt::Key_Enter, VK_RETURN, Block::Extended},    {Qt::Key_Shift, VK_SHIFT, Block::Main},
+    {Qt::Key_Control, VK_CONTROL, Block::Main},     {Qt::Key_Escape, VK_ESCAPE, Block::Main},
+    {Qt::Key_Space, VK_SPACE, Block::Main},         {Qt::Key_PageUp, VK_PRIOR, Block::Navigation},
+    {Qt::Key_PageDown, VK_NEXT, Block::Navigation}, {Qt::Key_End, VK_END, Block::Navigation},
+    {Qt::Key_Home, VK_HOME, Block::Navigation},     {Qt::Key_Left, VK_LEFT, Block::Navigation},
+    {Qt::Key_Up, VK_UP, Block::Navigation},         {Qt::Key_Right, VK_RIGHT, Block::Navigation},
+    {Qt::Key_Down, VK_DOWN, Block::Navigation},     {Qt::Key_Insert, VK_INSERT, Block::Navigation},
     {Qt::Key_Delete, VK_DELETE, Block::Navigation},
 };
 

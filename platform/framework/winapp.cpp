@@ -114,9 +114,9 @@ void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles)
     // The menu shows each recent path in at most this many characters.
     constexpr int kMaxDisplayLength = 30;
     if (maxRecentFiles > 0) {
-        m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, QStringLiteral("Recent File List"),
-                                                              QStringLiteral("File%1"), int(maxRecentFiles),
-                                                              kMaxDisplayLength);
+        m_pRecentFileList =
+            std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, QStringLiteral("Recent File List"),
+                                              QStringLiteral("File%1"), int(maxRecentFiles), kMaxDisplayLength);
         m_pRecentFileList->ReadList();
     }
     m_nNumPreviewPages = GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);

@@ -38,4 +38,3 @@ struct CSize {
     int cy = 0;
     bool operator==(const CSize&) const = default;
 };
-

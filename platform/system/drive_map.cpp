@@ -88,8 +88,7 @@ QList<Drive> parseDriveMap(const QString& text, QStringList* problems)
         else
             drives.append(*reading.drive);
     }
-    std::sort(drives.begin(), drives.end(),
-              [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+    std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
     return drives;
 }
 

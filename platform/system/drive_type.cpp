@@ -15,8 +15,8 @@ namespace {
 // "c:" or "c:\" (either case) -> the letter; anything else is not a drive root.
 std::optional<QChar> rootLetter(const QString& root)
 {
-    const bool shape = (root.size() == 2 || (root.size() == 3 && root.at(2) == QLatin1Char('\\'))) &&
-                       root.at(1) == QLatin1Char(':');
+    const bool shape =
+        (root.size() == 2 || (root.size() == 3 && root.at(2) == QLatin1Char('\\'))) && root.at(1) == QLatin1Char(':');
     if (!shape)
         return std::nullopt;
     return root.at(0);

@@ -17,8 +17,8 @@ namespace {
 // its form is wrong ("..", an empty component).
 FileResult unconvertible(const QString& systemPath)
 {
-    const bool mapped = systemPath.size() >= 2 && systemPath.at(1) == QLatin1Char(':') &&
-                        driveDirectory(systemPath.at(0)).has_value();
+    const bool mapped =
+        systemPath.size() >= 2 && systemPath.at(1) == QLatin1Char(':') && driveDirectory(systemPath.at(0)).has_value();
     const int error = mapped ? EINVAL : ENOENT;
     return FileResult{error, error, FileException::badPath};
 }

@@ -22,8 +22,7 @@ bool FileReader::open(const QString& systemPath)
         return false;
     // Non-blocking for the open only: a FIFO would otherwise wait here for a writer. It is
     // refused right after, and a regular file reads the same either way.
-    const int fd = ::open(encodeNativePath(*native).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(encodeNativePath(*native).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};

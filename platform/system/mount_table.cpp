@@ -49,11 +49,10 @@ struct FsTypeRule {
 
 // What the file system's type says, before where it is mounted: a CD under /media is a CD.
 constexpr std::array kFsTypeRules{
-    FsTypeRule{"iso9660", DRIVE_CDROM},   FsTypeRule{"udf", DRIVE_CDROM},
-    FsTypeRule{"nfs", DRIVE_REMOTE},      FsTypeRule{"nfs4", DRIVE_REMOTE},
-    FsTypeRule{"cifs", DRIVE_REMOTE},     FsTypeRule{"smb3", DRIVE_REMOTE},
-    FsTypeRule{"sshfs", DRIVE_REMOTE},    FsTypeRule{"fuse.sshfs", DRIVE_REMOTE},
-    FsTypeRule{"tmpfs", DRIVE_RAMDISK},   FsTypeRule{"ramfs", DRIVE_RAMDISK},
+    FsTypeRule{"iso9660", DRIVE_CDROM}, FsTypeRule{"udf", DRIVE_CDROM},         FsTypeRule{"nfs", DRIVE_REMOTE},
+    FsTypeRule{"nfs4", DRIVE_REMOTE},   FsTypeRule{"cifs", DRIVE_REMOTE},       FsTypeRule{"smb3", DRIVE_REMOTE},
+    FsTypeRule{"sshfs", DRIVE_REMOTE},  FsTypeRule{"fuse.sshfs", DRIVE_REMOTE}, FsTypeRule{"tmpfs", DRIVE_RAMDISK},
+    FsTypeRule{"ramfs", DRIVE_RAMDISK},
 };
 
 // Where desktops mount media that a user plugs in.
@@ -80,8 +79,7 @@ const Mount* mountHolding(const QList<Mount>& mounts, const QString& path)
 {
     const Mount* best = nullptr;
     for (const Mount& mount : mounts) {
-        if (isUnder(path, mount.mountPoint) &&
-            (!best || mount.mountPoint.size() >= best->mountPoint.size()))
+        if (isUnder(path, mount.mountPoint) && (!best || mount.mountPoint.size() >= best->mountPoint.size()))
             best = &mount;
     }
     return best;

@@ -228,8 +228,7 @@ std::optional<QString> toSystemPath(const QString& nativePath)
     for (const Drive& drive : drives) {
         const QString& dir = drive.directory;
         const bool isRoot = dir == QLatin1String("/");
-        const bool holds = isRoot || clean == dir ||
-                           (clean.startsWith(dir) && clean.at(dir.size()) == kSlash);
+        const bool holds = isRoot || clean == dir || (clean.startsWith(dir) && clean.at(dir.size()) == kSlash);
         if (holds && (!holder || dir.size() > holder->directory.size())) {
             holder = &drive;
             rest = clean.mid(isRoot ? 1 : dir.size() + 1);

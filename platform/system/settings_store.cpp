@@ -32,7 +32,7 @@ QString kindOf(mode_t mode)
         mode_t type;
         const char* name;
     } kKinds[] = {
-        {S_IFDIR, "a directory"}, {S_IFIFO, "a FIFO"},           {S_IFSOCK, "a socket"},
+        {S_IFDIR, "a directory"},        {S_IFIFO, "a FIFO"},         {S_IFSOCK, "a socket"},
         {S_IFCHR, "a character device"}, {S_IFBLK, "a block device"},
     };
     for (const auto& kind : kKinds)
@@ -82,7 +82,8 @@ void reportUnusable(const QString& path, const QString& why)
     static std::mutex lock;
     static QSet<QString> said;
     const QString line =
-        QStringLiteral("tarvelo: the settings file \"%1\" %2; the defaults are used and nothing there is read or written")
+        QStringLiteral(
+            "tarvelo: the settings file \"%1\" %2; the defaults are used and nothing there is read or written")
             .arg(path, why);
     const std::lock_guard<std::mutex> guard(lock);
     if (said.contains(line))

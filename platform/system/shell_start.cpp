@@ -33,13 +33,13 @@ struct SpawnErrorRow {
 };
 
 constexpr std::array kSpawnErrors{
-    SpawnErrorRow{ENOENT, kFileNotFound},        SpawnErrorRow{ENOTDIR, kPathNotFound},
-    SpawnErrorRow{ENAMETOOLONG, kPathNotFound},  SpawnErrorRow{ELOOP, kPathNotFound},
-    SpawnErrorRow{EACCES, kAccessDenied},        SpawnErrorRow{EPERM, kAccessDenied},
-    SpawnErrorRow{EISDIR, kAccessDenied},        SpawnErrorRow{ENOMEM, kOutOfMemory},
-    SpawnErrorRow{E2BIG, kOutOfMemory},          SpawnErrorRow{EAGAIN, kOutOfResources},
-    SpawnErrorRow{EMFILE, kOutOfResources},      SpawnErrorRow{ENFILE, kOutOfResources},
-    SpawnErrorRow{ENOEXEC, kBadFormat},          SpawnErrorRow{ELIBBAD, kBadFormat},
+    SpawnErrorRow{ENOENT, kFileNotFound},       SpawnErrorRow{ENOTDIR, kPathNotFound},
+    SpawnErrorRow{ENAMETOOLONG, kPathNotFound}, SpawnErrorRow{ELOOP, kPathNotFound},
+    SpawnErrorRow{EACCES, kAccessDenied},       SpawnErrorRow{EPERM, kAccessDenied},
+    SpawnErrorRow{EISDIR, kAccessDenied},       SpawnErrorRow{ENOMEM, kOutOfMemory},
+    SpawnErrorRow{E2BIG, kOutOfMemory},         SpawnErrorRow{EAGAIN, kOutOfResources},
+    SpawnErrorRow{EMFILE, kOutOfResources},     SpawnErrorRow{ENFILE, kOutOfResources},
+    SpawnErrorRow{ENOEXEC, kBadFormat},         SpawnErrorRow{ELIBBAD, kBadFormat},
     SpawnErrorRow{ETXTBSY, kSharingViolation},
 };
 
@@ -54,8 +54,8 @@ int resultOfError(int error)
 
 bool looksLikeSystemPath(const QString& text)
 {
-    return text.size() >= 2 && text.at(0).isLetter() && text.at(0).unicode() < 128 &&
-           text.at(1) == QLatin1Char(':') && (text.size() == 2 || text.at(2) == QLatin1Char('\\'));
+    return text.size() >= 2 && text.at(0).isLetter() && text.at(0).unicode() < 128 && text.at(1) == QLatin1Char(':') &&
+           (text.size() == 2 || text.at(2) == QLatin1Char('\\'));
 }
 
 bool parentIsDirectory(const QByteArray& program)
@@ -139,16 +139,14 @@ StartedProgram startProgram(const QString& command, const QString& parameters, i
     }
 
     for (const QString& argument : parameterArguments(parameters)) {
-        const std::optional<QString> native =
-            looksLikeSystemPath(argument) ? toNativePath(argument) : std::nullopt;
+        const std::optional<QString> native = looksLikeSystemPath(argument) ? toNativePath(argument) : std::nullopt;
         started.arguments.append(native.value_or(argument));
     }
 
     std::vector<QByteArray> argvStrings{encodeNativePath(started.program)};
     for (const QString& argument : started.arguments)
         argvStrings.push_back(encodeNativePath(argument));
-    std::vector<QByteArray> envStrings =
-        environmentWith("TARVELO_SHOW_COMMAND=" + QByteArray::number(showCommand));
+    std::vector<QByteArray> envStrings = environmentWith("TARVELO_SHOW_COMMAND=" + QByteArray::number(showCommand));
     std::vector<char*> argv = pointersOf(argvStrings);
     std::vector<char*> envp = pointersOf(envStrings);
 

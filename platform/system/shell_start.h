@@ -29,9 +29,9 @@ inline constexpr int SW_MINIMIZE = 6;
 
 struct StartedProgram {
     int result = 0;
-    pid_t pid = 0;  // 0 when nothing started
-    QString program;         // what was spawned
-    QStringList arguments;   // what it was given, after argv[0]
+    pid_t pid = 0;          // 0 when nothing started
+    QString program;        // what was spawned
+    QStringList arguments;  // what it was given, after argv[0]
 };
 
 StartedProgram startProgram(const QString& command, const QString& parameters, int showCommand);

@@ -21,15 +21,18 @@ class AlsaBackend final : public Backend {
 public:
     AlsaBackend(const StreamFormat& format, FrameSource& source) : m_format(format), m_source(source) {}
 
-    ~AlsaBackend() override {
+    ~AlsaBackend() override
+    {
         if (m_thread.joinable()) {
             post(Command::Quit);
             m_thread.join();
         }
-        if (m_pcm) snd_pcm_close(m_pcm);
+        if (m_pcm)
+            snd_pcm_close(m_pcm);
     }
 
-    bool open(std::string& why) {
+    bool open(std::string& why)
+    {
         int err = snd_pcm_open(&m_pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
         if (err < 0) {
             m_pcm = nullptr;
@@ -58,7 +61,8 @@ public:
     void resume() override { post(Command::Resume); }
     void stop() override { post(Command::Stop); }
 
-    std::uint64_t heardFrames() override {
+    std::uint64_t heardFrames() override
+    {
         std::lock_guard lock(m_mutex);
         return m_heard;
     }
@@ -66,7 +70,8 @@ public:
 private:
     enum class Command { Start, Pause, Resume, Stop, Quit };
 
-    void post(Command command) {
+    void post(Command command)
+    {
         std::unique_lock lock(m_mutex);
         m_command = command;
         const unsigned ticket = ++m_posted;
@@ -75,7 +80,8 @@ private:
     }
 
     // On the thread, under m_mutex.
-    void carryOut(Command command) {
+    void carryOut(Command command)
+    {
         switch (command) {
         case Command::Start:
             snd_pcm_drop(m_pcm);
@@ -85,7 +91,8 @@ private:
             m_paused = m_ended = false;
             break;
         case Command::Pause:
-            if (!m_running || m_paused) break;
+            if (!m_running || m_paused)
+                break;
             m_paused = true;
             updateHeard();
             if (m_canPause && snd_pcm_state(m_pcm) == SND_PCM_STATE_RUNNING) {
@@ -98,7 +105,8 @@ private:
             }
             break;
         case Command::Resume:
-            if (!m_running || !m_paused) break;
+            if (!m_running || !m_paused)
+                break;
             m_paused = false;
             if (m_dropped)
                 snd_pcm_prepare(m_pcm);
@@ -119,19 +127,25 @@ private:
         }
     }
 
-    void updateHeard() {
+    void updateHeard()
+    {
         snd_pcm_sframes_t delay = 0;
-        const bool playing = snd_pcm_state(m_pcm) == SND_PCM_STATE_RUNNING || snd_pcm_state(m_pcm) == SND_PCM_STATE_PAUSED;
-        if (!playing || snd_pcm_delay(m_pcm, &delay) < 0) delay = m_ended ? 0 : std::int64_t(m_pulled - m_heard);
-        const std::uint64_t heard = delay > 0 ? m_pulled - std::min<std::uint64_t>(std::uint64_t(delay), m_pulled) : m_pulled;
+        const bool playing =
+            snd_pcm_state(m_pcm) == SND_PCM_STATE_RUNNING || snd_pcm_state(m_pcm) == SND_PCM_STATE_PAUSED;
+        if (!playing || snd_pcm_delay(m_pcm, &delay) < 0)
+            delay = m_ended ? 0 : std::int64_t(m_pulled - m_heard);
+        const std::uint64_t heard =
+            delay > 0 ? m_pulled - std::min<std::uint64_t>(std::uint64_t(delay), m_pulled) : m_pulled;
         m_heard = std::max(m_heard, heard);
     }
 
-    void writeOut(const float* frames, std::size_t count) {
+    void writeOut(const float* frames, std::size_t count)
+    {
         while (count > 0) {
             const snd_pcm_sframes_t n = snd_pcm_writei(m_pcm, frames, count);
             if (n < 0) {
-                if (snd_pcm_recover(m_pcm, int(n), 1) < 0) return;
+                if (snd_pcm_recover(m_pcm, int(n), 1) < 0)
+                    return;
                 continue;
             }
             frames += std::size_t(n) * m_format.channels;
@@ -139,7 +153,8 @@ private:
         }
     }
 
-    void run() {
+    void run()
+    {
         std::vector<float> buffer(m_period * m_format.channels);
         std::unique_lock lock(m_mutex);
         while (!m_quit) {
@@ -155,20 +170,25 @@ private:
             }
             if (m_ended) {
                 updateHeard();
-                if (m_heard < m_pulled) m_wake.wait_for(lock, kDrainPoll);
-                else m_wake.wait(lock);
+                if (m_heard < m_pulled)
+                    m_wake.wait_for(lock, kDrainPoll);
+                else
+                    m_wake.wait(lock);
                 continue;
             }
             const Pulled pulled = m_source.pull(buffer.data(), m_period);
             m_ended = pulled.ended;
             lock.unlock();
-            if (pulled.frames > 0) writeOut(buffer.data(), pulled.frames);
-            if (pulled.ended) snd_pcm_start(m_pcm);  // a tail shorter than the start threshold
+            if (pulled.frames > 0)
+                writeOut(buffer.data(), pulled.frames);
+            if (pulled.ended)
+                snd_pcm_start(m_pcm);  // a tail shorter than the start threshold
             lock.lock();
             m_pulled += pulled.frames;
             updateHeard();
             // Caught up with the data: the device plays out what it has while more comes in.
-            if (!pulled.ended && pulled.frames < m_period) m_wake.wait_for(lock, kDrainPoll);
+            if (!pulled.ended && pulled.frames < m_period)
+                m_wake.wait_for(lock, kDrainPoll);
         }
     }
 
@@ -196,9 +216,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> openAlsaBackend(const StreamFormat& format, FrameSource& source, std::string& why) {
+std::unique_ptr<Backend> openAlsaBackend(const StreamFormat& format, FrameSource& source, std::string& why)
+{
     auto backend = std::make_unique<AlsaBackend>(format, source);
-    if (!backend->open(why)) return nullptr;
+    if (!backend->open(why))
+        return nullptr;
     return backend;
 }
 

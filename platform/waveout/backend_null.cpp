@@ -19,9 +19,11 @@ constexpr auto kTick = std::chrono::milliseconds(5);
 class NullBackend final : public Backend {
 public:
     NullBackend(const StreamFormat& format, FrameSource& source)
-        : m_format(format), m_source(source), m_thread([this] { run(); }) {}
+        : m_format(format), m_source(source), m_thread([this] { run(); })
+    {}
 
-    ~NullBackend() override {
+    ~NullBackend() override
+    {
         {
             std::lock_guard lock(m_mutex);
             m_quit = true;
@@ -32,7 +34,8 @@ public:
 
     const char* name() const override { return "null"; }
 
-    void start() override {
+    void start() override
+    {
         std::lock_guard lock(m_mutex);
         m_running = true;
         m_paused = false;
@@ -43,38 +46,47 @@ public:
         m_wake.notify_all();
     }
 
-    void pause() override {
+    void pause() override
+    {
         std::lock_guard lock(m_mutex);
-        if (!m_running || m_paused) return;
+        if (!m_running || m_paused)
+            return;
         consumeUpTo(Clock::now());
         m_playedBefore += Clock::now() - m_since;
         m_paused = true;
     }
 
-    void resume() override {
+    void resume() override
+    {
         std::lock_guard lock(m_mutex);
-        if (!m_running || !m_paused) return;
+        if (!m_running || !m_paused)
+            return;
         m_paused = false;
         m_since = Clock::now();
         m_wake.notify_all();
     }
 
-    void stop() override {
+    void stop() override
+    {
         std::lock_guard lock(m_mutex);
         m_running = false;
         m_consumed = 0;
     }
 
-    std::uint64_t heardFrames() override {
+    std::uint64_t heardFrames() override
+    {
         std::lock_guard lock(m_mutex);
-        if (m_running && !m_paused) consumeUpTo(Clock::now());
+        if (m_running && !m_paused)
+            consumeUpTo(Clock::now());
         return m_consumed;
     }
 
 private:
     // Under m_mutex, so stop() cannot return while a pull is under way.
-    void consumeUpTo(Clock::time_point now) {
-        if (m_ended) return;
+    void consumeUpTo(Clock::time_point now)
+    {
+        if (m_ended)
+            return;
         const auto played = m_playedBefore + (now - m_since);
         const auto due = std::uint64_t(std::chrono::duration<double>(played).count() * m_format.frameRate);
         while (m_consumed < due) {
@@ -96,7 +108,8 @@ private:
         }
     }
 
-    void run() {
+    void run()
+    {
         std::unique_lock lock(m_mutex);
         while (!m_quit) {
             if (m_running && !m_paused && !m_ended) {
@@ -125,7 +138,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> openNullBackend(const StreamFormat& format, FrameSource& source, std::string&) {
+std::unique_ptr<Backend> openNullBackend(const StreamFormat& format, FrameSource& source, std::string&)
+{
     return std::make_unique<NullBackend>(format, source);
 }
 

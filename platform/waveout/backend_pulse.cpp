@@ -33,15 +33,19 @@ constexpr pa_usec_t kRetry = 10000;
 
 class PulseBackend final : public Backend {
 public:
-    PulseBackend(const StreamFormat& format, FrameSource& source) : m_format(format), m_source(source) {
+    PulseBackend(const StreamFormat& format, FrameSource& source) : m_format(format), m_source(source)
+    {
         m_spec = {PA_SAMPLE_FLOAT32LE, format.frameRate, std::uint8_t(format.channels)};
     }
 
-    ~PulseBackend() override {
-        if (!m_loop) return;
+    ~PulseBackend() override
+    {
+        if (!m_loop)
+            return;
         pa_threaded_mainloop_lock(m_loop);
         dropStream();
-        if (m_refill) pa_threaded_mainloop_get_api(m_loop)->time_free(m_refill);
+        if (m_refill)
+            pa_threaded_mainloop_get_api(m_loop)->time_free(m_refill);
         if (m_context) {
             pa_context_set_state_callback(m_context, nullptr, nullptr);
             pa_context_disconnect(m_context);
@@ -52,79 +56,101 @@ public:
         pa_threaded_mainloop_free(m_loop);
     }
 
-    bool open(std::string& why) {
+    bool open(std::string& why)
+    {
         m_loop = pa_threaded_mainloop_new();
-        if (!m_loop) return fail(why, "cannot create a main loop");
+        if (!m_loop)
+            return fail(why, "cannot create a main loop");
         m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Tarvelo");
-        if (!m_context) return fail(why, "cannot create a context");
+        if (!m_context)
+            return fail(why, "cannot create a context");
         pa_context_set_state_callback(m_context, &PulseBackend::onContextState, this);
         if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return fail(why, pa_strerror(pa_context_errno(m_context)));
-        if (pa_threaded_mainloop_start(m_loop) < 0) return fail(why, "cannot start the main loop");
+        if (pa_threaded_mainloop_start(m_loop) < 0)
+            return fail(why, "cannot start the main loop");
 
         pa_threaded_mainloop_lock(m_loop);
         pa_context_state_t state;
         while ((state = pa_context_get_state(m_context)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
             pa_threaded_mainloop_wait(m_loop);
         bool ok = state == PA_CONTEXT_READY;
-        if (ok) ok = connectStream() && waitForStream();
-        if (!ok) why = pa_strerror(pa_context_errno(m_context));
+        if (ok)
+            ok = connectStream() && waitForStream();
+        if (!ok)
+            why = pa_strerror(pa_context_errno(m_context));
         pa_threaded_mainloop_unlock(m_loop);
         return ok;
     }
 
     const char* name() const override { return "pulse"; }
 
-    void start() override {
+    void start() override
+    {
         Locked lock(m_loop);
         m_running = true;
         m_ended = m_corked = false;
         m_written = 0;
         m_heard = 0;
         m_startedAt = m_corkedFor = 0;
-        if (!m_stream && !connectStream()) return;
-        if (pa_stream_get_state(m_stream) == PA_STREAM_READY) beginPlaying();
+        if (!m_stream && !connectStream())
+            return;
+        if (pa_stream_get_state(m_stream) == PA_STREAM_READY)
+            beginPlaying();
     }
 
-    bool broken() override {
+    bool broken() override
+    {
         Locked lock(m_loop);
-        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) return true;
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
+            return true;
         return m_running && (!m_stream || !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)));
     }
 
-    void pause() override {
+    void pause() override
+    {
         Locked lock(m_loop);
-        if (!m_stream || !m_running || m_corked) return;
-        if (pa_stream_get_state(m_stream) == PA_STREAM_READY) updateHeard();
+        if (!m_stream || !m_running || m_corked)
+            return;
+        if (pa_stream_get_state(m_stream) == PA_STREAM_READY)
+            updateHeard();
         m_tailHeard = m_heard;
         cork(true);
         m_corked = true;
         m_corkedAt = pa_rtclock_now();
     }
 
-    void resume() override {
+    void resume() override
+    {
         Locked lock(m_loop);
-        if (!m_stream || !m_running || !m_corked) return;
+        if (!m_stream || !m_running || !m_corked)
+            return;
         m_corked = false;
         m_tailFrom = pa_rtclock_now();
-        if (m_startedAt) m_corkedFor += m_tailFrom - m_corkedAt;
-        if (pa_stream_get_state(m_stream) != PA_STREAM_READY) return;  // it begins once it is
+        if (m_startedAt)
+            m_corkedFor += m_tailFrom - m_corkedAt;
+        if (pa_stream_get_state(m_stream) != PA_STREAM_READY)
+            return;  // it begins once it is
         if (m_written == 0 && !m_ended)
             beginPlaying();
         else
             cork(false);
     }
 
-    void stop() override {
+    void stop() override
+    {
         Locked lock(m_loop);
         m_running = false;
         dropStream();
     }
 
-    std::uint64_t heardFrames() override {
+    std::uint64_t heardFrames() override
+    {
         Locked lock(m_loop);
-        if (!m_running) return 0;
-        if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) updateHeard();
+        if (!m_running)
+            return 0;
+        if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY)
+            updateHeard();
         return m_heard;
     }
 
@@ -135,12 +161,14 @@ private:
         pa_threaded_mainloop* loop;
     };
 
-    static bool fail(std::string& why, const char* reason) {
+    static bool fail(std::string& why, const char* reason)
+    {
         why = reason;
         return false;
     }
 
-    std::uint64_t framesIn(pa_usec_t usec) const {
+    std::uint64_t framesIn(pa_usec_t usec) const
+    {
         // Rounded, so the clock of a played-out stream comes back to exactly what was written.
         return (usec * m_format.frameRate + 500000) / 1000000;
     }
@@ -150,15 +178,19 @@ private:
     // No more can have been heard than was written, nor than the time the stream has played
     // since it began: a sink that renders far ahead of its listener (a null sink alone, with
     // a deep queue) gives a clock that can run seconds early at the start.
-    std::uint64_t mostHeard() const {
-        if (!m_startedAt) return 0;
+    std::uint64_t mostHeard() const
+    {
+        if (!m_startedAt)
+            return 0;
         const pa_usec_t until = m_corked ? m_corkedAt : pa_rtclock_now();
         return std::min(m_written, framesIn(until - m_startedAt - m_corkedFor));
     }
 
-    void updateHeard() {
+    void updateHeard()
+    {
         pa_usec_t usec = 0;
-        if (pa_stream_get_time(m_stream, &usec) == 0) m_heard = std::max(m_heard, std::min(framesIn(usec), mostHeard()));
+        if (pa_stream_get_time(m_stream, &usec) == 0)
+            m_heard = std::max(m_heard, std::min(framesIn(usec), mostHeard()));
         // Once the queue has run empty the clock stands still (a sink far ahead of its
         // listener still has seconds of it to play), and an emptied stream's clock stays short
         // of its end: from the last write on, what is queued plays out in real time.
@@ -168,12 +200,14 @@ private:
         }
     }
 
-    bool connectStream() {
+    bool connectStream()
+    {
         pa_channel_map map;
         if (!pa_channel_map_init_auto(&map, m_spec.channels, PA_CHANNEL_MAP_WAVEEX))
             pa_channel_map_init_extend(&map, m_spec.channels, PA_CHANNEL_MAP_DEFAULT);
         m_stream = pa_stream_new(m_context, "Tarvelo playback", &m_spec, &map);
-        if (!m_stream) return false;
+        if (!m_stream)
+            return false;
         // A stream that failed to connect stays, failed, so that broken() can say so.
         pa_stream_set_state_callback(m_stream, &PulseBackend::onStreamState, this);
         pa_stream_set_write_callback(m_stream, &PulseBackend::onWritable, this);
@@ -188,7 +222,8 @@ private:
         return pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0;
     }
 
-    bool waitForStream() {
+    bool waitForStream()
+    {
         pa_stream_state_t state;
         while ((state = pa_stream_get_state(m_stream)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(state))
             pa_threaded_mainloop_wait(m_loop);
@@ -197,9 +232,12 @@ private:
 
     std::uint32_t bytesIn(pa_usec_t usec) const { return std::uint32_t(pa_usec_to_bytes(usec, &m_spec)); }
 
-    void dropStream() {
-        if (m_refill) pa_threaded_mainloop_get_api(m_loop)->time_restart(m_refill, nullptr);
-        if (!m_stream) return;
+    void dropStream()
+    {
+        if (m_refill)
+            pa_threaded_mainloop_get_api(m_loop)->time_restart(m_refill, nullptr);
+        if (!m_stream)
+            return;
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
         if (m_drain) {
@@ -210,18 +248,22 @@ private:
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY) {
             // Cork first: a flush of a running stream does not reliably silence it.
             cork(true);
-            if (auto* op = pa_stream_flush(m_stream, nullptr, nullptr)) pa_operation_unref(op);
+            if (auto* op = pa_stream_flush(m_stream, nullptr, nullptr))
+                pa_operation_unref(op);
             pa_stream_disconnect(m_stream);
         }
         pa_stream_unref(m_stream);
         m_stream = nullptr;
     }
 
-    void cork(bool on) {
-        if (auto* op = pa_stream_cork(m_stream, on ? 1 : 0, nullptr, nullptr)) pa_operation_unref(op);
+    void cork(bool on)
+    {
+        if (auto* op = pa_stream_cork(m_stream, on ? 1 : 0, nullptr, nullptr))
+            pa_operation_unref(op);
     }
 
-    void beginPlaying() {
+    void beginPlaying()
+    {
         fill(std::min<std::size_t>(pa_stream_writable_size(m_stream), bytesIn(kFirstWrite)));
         cork(false);
         m_startedAt = pa_rtclock_now();
@@ -229,7 +271,8 @@ private:
     }
 
     // Fills what the server has asked for and not yet been given, after `usec`.
-    void refillIn(pa_usec_t usec) {
+    void refillIn(pa_usec_t usec)
+    {
         if (m_refill)
             pa_context_rttime_restart(m_context, m_refill, pa_rtclock_now() + usec);
         else
@@ -237,13 +280,16 @@ private:
     }
 
     // On the main loop's thread (or under its lock): hand the server what it asks for.
-    void fill(std::size_t bytes) {
-        if (!m_running || m_ended) return;
+    void fill(std::size_t bytes)
+    {
+        if (!m_running || m_ended)
+            return;
         const std::size_t frameBytes = sizeof(float) * m_spec.channels;
         while (bytes >= frameBytes) {
             void* data = nullptr;
             std::size_t length = bytes;
-            if (pa_stream_begin_write(m_stream, &data, &length) < 0 || !data) return;
+            if (pa_stream_begin_write(m_stream, &data, &length) < 0 || !data)
+                return;
             const std::size_t want = std::min(length, bytes) / frameBytes;
             const Pulled pulled = want ? m_source.pull(static_cast<float*>(data), want) : Pulled{0, false};
             if (pulled.frames > 0)
@@ -254,7 +300,8 @@ private:
             bytes -= std::min(bytes, want * frameBytes);
             if (pulled.ended) {
                 // The end: a drain plays what is queued even if it is shorter than the prebuffer.
-                if (m_startedAt) updateHeard();
+                if (m_startedAt)
+                    updateHeard();
                 m_ended = true;
                 m_tailHeard = m_heard;
                 m_tailFrom = pa_rtclock_now();
@@ -269,11 +316,13 @@ private:
         }
     }
 
-    static void onContextState(pa_context*, void* self) {
+    static void onContextState(pa_context*, void* self)
+    {
         pa_threaded_mainloop_signal(static_cast<PulseBackend*>(self)->m_loop, 0);
     }
 
-    static void onStreamState(pa_stream* stream, void* me) {
+    static void onStreamState(pa_stream* stream, void* me)
+    {
         auto* self = static_cast<PulseBackend*>(me);
         if (pa_stream_get_state(stream) == PA_STREAM_READY && self->m_running && self->m_written == 0 &&
             !self->m_ended && !self->m_corked)
@@ -283,15 +332,18 @@ private:
 
     static void onWritable(pa_stream*, std::size_t bytes, void* me) { static_cast<PulseBackend*>(me)->fill(bytes); }
 
-    static void onRefill(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* me) {
+    static void onRefill(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* me)
+    {
         auto* self = static_cast<PulseBackend*>(me);
         if (self->m_stream && pa_stream_get_state(self->m_stream) == PA_STREAM_READY)
             self->fill(pa_stream_writable_size(self->m_stream));
     }
 
-    static void onDrained(pa_stream*, int, void* me) {
+    static void onDrained(pa_stream*, int, void* me)
+    {
         auto* self = static_cast<PulseBackend*>(me);
-        if (self->m_drain) pa_operation_unref(self->m_drain);
+        if (self->m_drain)
+            pa_operation_unref(self->m_drain);
         self->m_drain = nullptr;
     }
 
@@ -311,16 +363,18 @@ private:
     std::uint64_t m_heard = 0;
     std::uint64_t m_tailHeard = 0;  // heard at the last write, or when paused since
     pa_usec_t m_tailFrom = 0;       // when the last write was made, or when resumed since
-    pa_usec_t m_startedAt = 0;         // when the stream was first uncorked (0: not yet)
+    pa_usec_t m_startedAt = 0;      // when the stream was first uncorked (0: not yet)
     pa_usec_t m_corkedAt = 0;
-    pa_usec_t m_corkedFor = 0;         // time spent corked since it began
+    pa_usec_t m_corkedFor = 0;  // time spent corked since it began
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> openPulseBackend(const StreamFormat& format, FrameSource& source, std::string& why) {
+std::unique_ptr<Backend> openPulseBackend(const StreamFormat& format, FrameSource& source, std::string& why)
+{
     auto backend = std::make_unique<PulseBackend>(format, source);
-    if (!backend->open(why)) return nullptr;
+    if (!backend->open(why))
+        return nullptr;
     return backend;
 }
 

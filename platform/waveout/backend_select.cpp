@@ -23,29 +23,36 @@ constexpr NamedBackend kBackends[] = {
 // ever chosen on purpose.
 constexpr std::string_view kDefaultOrder[] = {"pulse", "alsa"};
 
-const NamedBackend* find(std::string_view name) {
+const NamedBackend* find(std::string_view name)
+{
     for (const auto& b : kBackends)
-        if (b.name == name) return &b;
+        if (b.name == name)
+            return &b;
     return nullptr;
 }
 
 // A name that is none of the choices is most likely a slip for one of them: the player still
 // sounds, through the default order, and says so.
-SettingReading<std::span<const std::string_view>> readChoice(const char* raw) {
+SettingReading<std::span<const std::string_view>> readChoice(const char* raw)
+{
     const std::string_view text = raw ? raw : "";
-    if (text.empty()) return {kDefaultOrder, {}};
-    if (const NamedBackend* chosen = find(text)) return {std::span(&chosen->name, 1), {}};
+    if (text.empty())
+        return {kDefaultOrder, {}};
+    if (const NamedBackend* chosen = find(text))
+        return {std::span(&chosen->name, 1), {}};
     return {kDefaultOrder, "\"" + std::string(text) + "\" is not one of pulse, alsa, null; using pulse, then alsa"};
 }
 
 }  // namespace
 
-std::span<const std::string_view> configuredOutputs() {
+std::span<const std::string_view> configuredOutputs()
+{
     static EnvironmentSetting<std::span<const std::string_view>> choice("TARVELO_AUDIO", readChoice);
     return choice.get();
 }
 
-std::unique_ptr<Backend> openConfiguredBackend(const StreamFormat& format, FrameSource& source, std::string& why) {
+std::unique_ptr<Backend> openConfiguredBackend(const StreamFormat& format, FrameSource& source, std::string& why)
+{
     std::string reasons;
     for (const std::string_view name : configuredOutputs()) {
         std::string reason;

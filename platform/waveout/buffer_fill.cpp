@@ -16,25 +16,31 @@ std::unordered_map<const char*, BufferFill*> g_fills;
 // The reader stores before it looks for a waiter, the filler announces itself before it looks
 // at what was read (both in one order for all threads): either the filler sees the new mark,
 // or the reader sees the filler waiting and wakes it.
-void BufferFill::waitForRead(std::size_t bytes) {
+void BufferFill::waitForRead(std::size_t bytes)
+{
     m_awaited.store(bytes);
-    for (std::size_t seen = m_read.load(); seen < bytes; seen = m_read.load()) m_read.wait(seen);
+    for (std::size_t seen = m_read.load(); seen < bytes; seen = m_read.load())
+        m_read.wait(seen);
     m_awaited.store(kNobodyWaits);
 }
 
-void BufferFill::readAll() {
+void BufferFill::readAll()
+{
     m_read.store(kNobodyWaits);
     m_read.notify_all();
 }
 
-void BufferFill::markRead(std::size_t bytes) {
+void BufferFill::markRead(std::size_t bytes)
+{
     std::size_t seen = m_read.load();
     while (seen < bytes && !m_read.compare_exchange_weak(seen, bytes)) {
     }
-    if (bytes >= m_awaited.load()) m_read.notify_all();
+    if (bytes >= m_awaited.load())
+        m_read.notify_all();
 }
 
-void setBufferFill(const char* data, BufferFill* fill) {
+void setBufferFill(const char* data, BufferFill* fill)
+{
     std::lock_guard lock(g_mutex);
     if (fill)
         g_fills[data] = fill;
@@ -42,7 +48,8 @@ void setBufferFill(const char* data, BufferFill* fill) {
         g_fills.erase(data);
 }
 
-BufferFill* bufferFillOf(const char* data) {
+BufferFill* bufferFillOf(const char* data)
+{
     std::lock_guard lock(g_mutex);
     const auto it = g_fills.find(data);
     return it == g_fills.end() ? nullptr : it->second;

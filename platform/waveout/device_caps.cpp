@@ -40,13 +40,17 @@ constexpr ProductName kProductNames[] = {
 // Every standard rate of 11.025, 22.05, 44.1, 48 and 96 kHz, mono and stereo, 8 and 16 bits.
 constexpr DWORD kAllStandardFormats = 0x000FFFFF;
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
-std::optional<unsigned long> parseNumber(std::string_view text) {
+std::optional<unsigned long> parseNumber(std::string_view text)
+{
     text = trimmed(text);
     int base = 10;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -55,33 +59,40 @@ std::optional<unsigned long> parseNumber(std::string_view text) {
     }
     unsigned long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
-std::string lowered(std::string_view s) {
+std::string lowered(std::string_view s)
+{
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
-std::string quoted(std::string_view s) {
+std::string quoted(std::string_view s)
+{
     return "\"" + std::string(s) + "\"";
 }
 
 // "pitch, rate, volume" for the bits the words name, or "none".
-std::string supportWords(DWORD support) {
+std::string supportWords(DWORD support)
+{
     std::string words;
     for (const auto& named : kSupportNames)
-        if (named.bit && (support & named.bit)) words += (words.empty() ? "" : ", ") + std::string(named.name);
+        if (named.bit && (support & named.bit))
+            words += (words.empty() ? "" : ", ") + std::string(named.name);
     return words.empty() ? "none" : words;
 }
 
 // A number is the whole support word; words add their bits. Unknown words are left out, and
 // when no word is understood the device keeps every control, as if the variable were unset.
-SettingReading<DWORD> readSupport(const char* raw) {
+SettingReading<DWORD> readSupport(const char* raw)
+{
     const std::string_view text = raw ? raw : "";
-    if (const auto number = parseNumber(text); number && *number <= 0xFFFFFFFFul) return {DWORD(*number), {}};
+    if (const auto number = parseNumber(text); number && *number <= 0xFFFFFFFFul)
+        return {DWORD(*number), {}};
     DWORD support = 0;
     bool understood = false;
     std::string unknown;
@@ -89,7 +100,8 @@ SettingReading<DWORD> readSupport(const char* raw) {
         const auto comma = rest.find(',');
         const std::string_view word = trimmed(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-        if (word.empty()) continue;
+        if (word.empty())
+            continue;
         const auto named = std::find_if(std::begin(kSupportNames), std::end(kSupportNames),
                                         [&](const NamedBit& n) { return lowered(word) == n.name; });
         if (named == std::end(kSupportNames)) {
@@ -99,23 +111,30 @@ SettingReading<DWORD> readSupport(const char* raw) {
         support |= named->bit;
         understood = true;
     }
-    if (!understood) support = kAllSupport;
-    if (unknown.empty()) return {support, {}};
+    if (!understood)
+        support = kAllSupport;
+    if (unknown.empty())
+        return {support, {}};
     std::string known;
-    for (const auto& named : kSupportNames) known += (known.empty() ? "" : ", ") + std::string(named.name);
+    for (const auto& named : kSupportNames)
+        known += (known.empty() ? "" : ", ") + std::string(named.name);
     return {support, unknown + " not understood (known: " + known + "); using " + supportWords(support)};
 }
 
-SettingReading<WORD> readMid(const char* raw) {
-    if (!raw || !*raw) return {MM_MICROSOFT, {}};
+SettingReading<WORD> readMid(const char* raw)
+{
+    if (!raw || !*raw)
+        return {MM_MICROSOFT, {}};
     const auto number = parseNumber(raw);
-    if (number && *number <= 0xFFFF) return {WORD(*number), {}};
+    if (number && *number <= 0xFFFF)
+        return {WORD(*number), {}};
     return {MM_MICROSOFT, quoted(raw) + " is not a number from 0 to 65535; using " + std::to_string(MM_MICROSOFT)};
 }
 
 }  // namespace
 
-WAVEOUTCAPSW makeCaps(WORD mid, DWORD support, std::u16string_view productName) {
+WAVEOUTCAPSW makeCaps(WORD mid, DWORD support, std::u16string_view productName)
+{
     WAVEOUTCAPSW caps{};
     caps.wMid = mid;
     caps.wPid = 1;
@@ -128,13 +147,15 @@ WAVEOUTCAPSW makeCaps(WORD mid, DWORD support, std::u16string_view productName) 
     return caps;
 }
 
-WAVEOUTCAPSW configuredCaps() {
+WAVEOUTCAPSW configuredCaps()
+{
     static EnvironmentSetting<DWORD> support("TARVELO_WAVE_CAPS", readSupport);
     static EnvironmentSetting<WORD> mid("TARVELO_WAVE_MID", readMid);
     const std::span<const std::string_view> outputs = configuredOutputs();
     std::u16string_view name = u"Tarvelo output (pulse, alsa)";
     for (const auto& [backend, product] : kProductNames)
-        if (outputs.size() == 1 && outputs.front() == backend) name = product;
+        if (outputs.size() == 1 && outputs.front() == backend)
+            name = product;
     return makeCaps(mid.get(), support.get(), name);
 }
 

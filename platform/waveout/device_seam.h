@@ -15,7 +15,21 @@ namespace tarvelo::waveout {
 
 // The calls a seam sees. ErrorText is waveOutGetErrorTextW, which takes no handle: while a seam
 // is installed it sees every lookup. waveOutRestart has none: the player never calls it.
-enum class Call { Open, Prepare, Write, Pause, Position, Reset, Unprepare, Close, Caps, Rate, Pitch, Volume, ErrorText };
+enum class Call {
+    Open,
+    Prepare,
+    Write,
+    Pause,
+    Position,
+    Reset,
+    Unprepare,
+    Close,
+    Caps,
+    Rate,
+    Pitch,
+    Volume,
+    ErrorText
+};
 
 // Called on the caller's thread, one call at a time; a seam must not call the interface back.
 class DeviceSeam {

@@ -4,7 +4,8 @@
 
 namespace tarvelo::waveout {
 
-void complainAboutVariable(const char* name, const std::string& complaint) {
+void complainAboutVariable(const char* name, const std::string& complaint)
+{
     const std::string line = std::string("tarvelo: ") + name + ": " + complaint + "\n";
     std::fputs(line.c_str(), stderr);
 }

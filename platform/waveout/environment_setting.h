@@ -27,13 +27,15 @@ public:
 
     EnvironmentSetting(const char* name, Read read) : m_name(name), m_read(read) {}
 
-    Value get() {
+    Value get()
+    {
         const char* raw = std::getenv(m_name);
         const std::optional<std::string> text = raw ? std::optional<std::string>(raw) : std::nullopt;
         std::lock_guard lock(m_mutex);
         if (!m_value || text != m_text) {
             SettingReading<Value> reading = m_read(raw);
-            if (!reading.complaint.empty()) complainAboutVariable(m_name, reading.complaint);
+            if (!reading.complaint.empty())
+                complainAboutVariable(m_name, reading.complaint);
             m_value = std::move(reading.value);
             m_text = text;
         }

@@ -33,19 +33,25 @@ constexpr ErrorText kErrorTexts[] = {
 
 }  // namespace
 
-const char16_t* errorText(MMRESULT code) {
+const char16_t* errorText(MMRESULT code)
+{
     const auto it = std::find_if(std::begin(kErrorTexts), std::end(kErrorTexts),
                                  [code](const ErrorText& e) { return e.code == code; });
     return it == std::end(kErrorTexts) ? nullptr : it->text;
 }
 
-std::u16string utf16FromUtf8(std::string_view text) {
+std::u16string utf16FromUtf8(std::string_view text)
+{
     constexpr char32_t kReplacement = 0xFFFD;
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
         bool valid = length > 0 && i + std::size_t(length) <= text.size();
         for (int k = 1; valid && k < length; ++k) {

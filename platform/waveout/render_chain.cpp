@@ -15,14 +15,16 @@ constexpr std::size_t kFeedFrames = 2048;
 }
 
 RenderChain::RenderChain(const WAVEFORMATEX& format)
-    : m_format(format), m_stretcher(std::make_unique<soundtouch::SoundTouch>()) {
+    : m_format(format), m_stretcher(std::make_unique<soundtouch::SoundTouch>())
+{
     m_stretcher->setSampleRate(format.nSamplesPerSec);
     m_stretcher->setChannels(format.nChannels);
 }
 
 RenderChain::~RenderChain() = default;
 
-void RenderChain::begin(const char* data, std::size_t frames, double rate, double pitch, BufferFill* fill) {
+void RenderChain::begin(const char* data, std::size_t frames, double rate, double pitch, BufferFill* fill)
+{
     m_data = data;
     m_fill = fill;
     m_frames = frames;
@@ -38,7 +40,8 @@ void RenderChain::begin(const char* data, std::size_t frames, double rate, doubl
     }
 }
 
-void RenderChain::end() {
+void RenderChain::end()
+{
     m_data = nullptr;
     m_fill = nullptr;
     m_frames = 0;
@@ -46,44 +49,55 @@ void RenderChain::end() {
     m_stretcher->clear();
 }
 
-void RenderChain::setVolume(DWORD volume) {
+void RenderChain::setVolume(DWORD volume)
+{
     m_leftGain = float(volume & 0xFFFF) / 65535.0f;
     m_rightGain = float(volume >> 16) / 65535.0f;
 }
 
-std::size_t RenderChain::render(float* out, std::size_t frames) {
-    if (!m_data) return 0;
+std::size_t RenderChain::render(float* out, std::size_t frames)
+{
+    if (!m_data)
+        return 0;
     const std::size_t done = m_stretching ? renderStretched(out, frames) : renderDirect(out, frames);
-    if (m_fill) m_fill->markRead(m_next * m_format.nBlockAlign);
+    if (m_fill)
+        m_fill->markRead(m_next * m_format.nBlockAlign);
     applyVolume(out, done);
     m_rendered += done;
     return done;
 }
 
-std::size_t RenderChain::framesIn() const {
-    if (!m_fill) return m_frames;
+std::size_t RenderChain::framesIn() const
+{
+    if (!m_fill)
+        return m_frames;
     return std::min(m_frames, m_fill->filled() / m_format.nBlockAlign);
 }
 
-std::size_t RenderChain::lastFrame() const {
+std::size_t RenderChain::lastFrame() const
+{
     // Whether it is finished first: the level read after that is the final one.
-    if (!m_fill || !m_fill->complete()) return m_frames;
+    if (!m_fill || !m_fill->complete())
+        return m_frames;
     return std::min(m_frames, m_fill->filled() / m_format.nBlockAlign);
 }
 
-std::size_t RenderChain::renderDirect(float* out, std::size_t frames) {
+std::size_t RenderChain::renderDirect(float* out, std::size_t frames)
+{
     const std::size_t n = std::min(frames, framesIn() - m_next);
     decodeFrames(m_format, m_data + m_next * m_format.nBlockAlign, n, out);
     m_next += n;
     return n;
 }
 
-std::size_t RenderChain::renderStretched(float* out, std::size_t frames) {
+std::size_t RenderChain::renderStretched(float* out, std::size_t frames)
+{
     const std::size_t channels = m_format.nChannels;
     std::size_t done = 0;
     while (done < frames) {
         done += m_stretcher->receiveSamples(out + done * channels, unsigned(frames - done));
-        if (done == frames) break;
+        if (done == frames)
+            break;
         const std::size_t in = framesIn();
         if (m_next < in) {
             const std::size_t n = std::min(kFeedFrames, in - m_next);
@@ -103,14 +117,18 @@ std::size_t RenderChain::renderStretched(float* out, std::size_t frames) {
     return done;
 }
 
-bool RenderChain::exhausted() const {
-    if (!m_data) return true;
+bool RenderChain::exhausted() const
+{
+    if (!m_data)
+        return true;
     const std::size_t last = lastFrame();
-    if (!m_stretching) return m_next >= last;
+    if (!m_stretching)
+        return m_next >= last;
     return m_next >= last && (last == 0 || m_flushed) && m_stretcher->numSamples() == 0;
 }
 
-std::uint64_t RenderChain::sourceFramesHeard(std::uint64_t heardOutput) const {
+std::uint64_t RenderChain::sourceFramesHeard(std::uint64_t heardOutput) const
+{
     // The stretcher's output begins with the buffer's first frame: its latency only holds back
     // output, so output frame k sounds source frame k * rate. Counting from what was heard (not
     // from what was fed in) is what keeps the latency out of the position.
@@ -118,11 +136,14 @@ std::uint64_t RenderChain::sourceFramesHeard(std::uint64_t heardOutput) const {
     return std::min<std::uint64_t>(std::uint64_t(source), m_frames);
 }
 
-void RenderChain::applyVolume(float* out, std::size_t frames) const {
-    if (m_leftGain == 1.0f && m_rightGain == 1.0f) return;
+void RenderChain::applyVolume(float* out, std::size_t frames) const
+{
+    if (m_leftGain == 1.0f && m_rightGain == 1.0f)
+        return;
     const std::size_t channels = m_format.nChannels;
     for (std::size_t f = 0; f < frames; ++f)
-        for (std::size_t c = 0; c < channels; ++c) out[f * channels + c] *= (c % 2 == 0) ? m_leftGain : m_rightGain;
+        for (std::size_t c = 0; c < channels; ++c)
+            out[f * channels + c] *= (c % 2 == 0) ? m_leftGain : m_rightGain;
 }
 
 }  // namespace tarvelo::waveout

@@ -17,76 +17,104 @@ namespace {
 constexpr DWORD kMinSpeed = 1u << 13;
 constexpr DWORD kMaxSpeed = 8u << 16;
 
-bool playableSpeed(DWORD value) { return value >= kMinSpeed && value <= kMaxSpeed; }
+bool playableSpeed(DWORD value)
+{
+    return value >= kMinSpeed && value <= kMaxSpeed;
+}
 
-double fromFixed(DWORD value) { return value / 65536.0; }
+double fromFixed(DWORD value)
+{
+    return value / 65536.0;
+}
 
 }  // namespace
 
 Session::Session(const WAVEFORMATEX& format) : m_format(format), m_chain(format) {}
 
-std::unique_ptr<Session> Session::open(const WAVEFORMATEX& format, const BackendOpener& opener, std::string& why) {
+std::unique_ptr<Session> Session::open(const WAVEFORMATEX& format, const BackendOpener& opener, std::string& why)
+{
     std::unique_ptr<Session> session(new Session(format));
     session->m_backend = opener(StreamFormat{format.nChannels, format.nSamplesPerSec}, *session, why);
-    if (!session->m_backend) return nullptr;
+    if (!session->m_backend)
+        return nullptr;
     return session;
 }
 
-Session::~Session() { shutdown(); }
+Session::~Session()
+{
+    shutdown();
+}
 
-void Session::shutdown() {
-    if (!m_backend) return;
+void Session::shutdown()
+{
+    if (!m_backend)
+        return;
     m_backend->stop();
     forgetBuffer();
     m_backend.reset();
 }
 
-void Session::forgetBuffer() {
+void Session::forgetBuffer()
+{
     m_fill = nullptr;
     std::lock_guard render(m_render);
     m_readable = false;
     m_chain.end();
 }
 
-Pulled Session::pull(float* out, std::size_t frames) {
+Pulled Session::pull(float* out, std::size_t frames)
+{
     std::lock_guard render(m_render);
-    if (!m_readable) return {0, true};
+    if (!m_readable)
+        return {0, true};
     const std::size_t rendered = m_chain.render(out, frames);
     return {rendered, m_chain.exhausted()};
 }
 
-MMRESULT Session::prepare(WAVEHDR* header, UINT size) {
-    if (!header || size != sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-    if (!header->lpData && header->dwBufferLength > 0) return MMSYSERR_INVALPARAM;
+MMRESULT Session::prepare(WAVEHDR* header, UINT size)
+{
+    if (!header || size != sizeof(WAVEHDR))
+        return MMSYSERR_INVALPARAM;
+    if (!header->lpData && header->dwBufferLength > 0)
+        return MMSYSERR_INVALPARAM;
     std::lock_guard control(m_control);
     header->dwFlags |= WHDR_PREPARED;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT Session::unprepare(WAVEHDR* header, UINT size) {
-    if (!header || size != sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
+MMRESULT Session::unprepare(WAVEHDR* header, UINT size)
+{
+    if (!header || size != sizeof(WAVEHDR))
+        return MMSYSERR_INVALPARAM;
     std::lock_guard control(m_control);
     if (header == m_header) {
         heardBytes();
-        if (m_state == State::Playing && !lostOutput()) return WAVERR_STILLPLAYING;
+        if (m_state == State::Playing && !lostOutput())
+            return WAVERR_STILLPLAYING;
         m_backend->stop();
         m_backendStarted = false;
         forgetBuffer();
         m_header = nullptr;
-        if (m_state == State::Playing) m_state = State::Idle;  // its output was lost
+        if (m_state == State::Playing)
+            m_state = State::Idle;  // its output was lost
     }
     header->dwFlags &= ~WHDR_PREPARED;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT Session::write(WAVEHDR* header, UINT size) {
-    if (!header || size != sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-    if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
+MMRESULT Session::write(WAVEHDR* header, UINT size)
+{
+    if (!header || size != sizeof(WAVEHDR))
+        return MMSYSERR_INVALPARAM;
+    if (!(header->dwFlags & WHDR_PREPARED))
+        return WAVERR_UNPREPARED;
     std::lock_guard control(m_control);
     heardBytes();
     // One buffer at a time: the player writes one per session.
-    if (m_state == State::Playing) return WAVERR_STILLPLAYING;
-    if (m_backendStarted) m_backend->stop();
+    if (m_state == State::Playing)
+        return WAVERR_STILLPLAYING;
+    if (m_backendStarted)
+        m_backend->stop();
     m_header = nullptr;
 
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
@@ -102,24 +130,31 @@ MMRESULT Session::write(WAVEHDR* header, UINT size) {
         m_readable = true;
     }
     m_backendStarted = !m_paused;
-    if (m_backendStarted) m_backend->start();
+    if (m_backendStarted)
+        m_backend->start();
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT Session::pause() {
+MMRESULT Session::pause()
+{
     std::lock_guard control(m_control);
-    if (m_paused) return MMSYSERR_NOERROR;
-    if (m_backendStarted) m_backend->pause();
+    if (m_paused)
+        return MMSYSERR_NOERROR;
+    if (m_backendStarted)
+        m_backend->pause();
     m_frozenBytes = heardBytes();
     m_paused = true;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT Session::restart() {
+MMRESULT Session::restart()
+{
     std::lock_guard control(m_control);
-    if (!m_paused) return MMSYSERR_NOERROR;
+    if (!m_paused)
+        return MMSYSERR_NOERROR;
     m_paused = false;
-    if (m_state != State::Playing) return MMSYSERR_NOERROR;
+    if (m_state != State::Playing)
+        return MMSYSERR_NOERROR;
     if (m_backendStarted) {
         m_backend->resume();
     } else {
@@ -129,12 +164,14 @@ MMRESULT Session::restart() {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT Session::reset() {
+MMRESULT Session::reset()
+{
     std::lock_guard control(m_control);
     m_backend->stop();
     m_backendStarted = false;
     forgetBuffer();
-    if (m_header) m_header->dwFlags = (m_header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+    if (m_header)
+        m_header->dwFlags = (m_header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
     m_header = nullptr;
     m_state = State::Idle;
     m_paused = false;
@@ -142,15 +179,20 @@ MMRESULT Session::reset() {
     return MMSYSERR_NOERROR;
 }
 
-bool Session::lostOutput() {
+bool Session::lostOutput()
+{
     // A buffer whose output has gone would never end: it is reported, and may be let go.
     return m_state == State::Playing && m_backendStarted && m_backend->broken();
 }
 
-std::uint64_t Session::heardBytes() {
-    if (m_state == State::Idle) return 0;
-    if (m_state == State::Finished) return m_length;
-    if (!m_backendStarted) return 0;
+std::uint64_t Session::heardBytes()
+{
+    if (m_state == State::Idle)
+        return 0;
+    if (m_state == State::Finished)
+        return m_length;
+    if (!m_backendStarted)
+        return 0;
     // Ask the backend first: it may need its thread, which may be waiting for m_render.
     const std::uint64_t heardOutput = m_backend->heardFrames();
     std::uint64_t sourceFrames;
@@ -162,10 +204,12 @@ std::uint64_t Session::heardBytes() {
     }
     if (over) {
         // A fill that stopped short (the file shrank under the read) ends the data there.
-        if (m_fill && m_fill->complete()) m_length = DWORD(std::min<std::uint64_t>(m_length, m_fill->filled()));
+        if (m_fill && m_fill->complete())
+            m_length = DWORD(std::min<std::uint64_t>(m_length, m_fill->filled()));
         m_fill = nullptr;
         m_state = State::Finished;
-        if (m_header) m_header->dwFlags = (m_header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+        if (m_header)
+            m_header->dwFlags = (m_header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
         return m_lastBytes = m_length;
     }
     // A sound server's clock can run early or late; what the caller sees never goes back.
@@ -173,10 +217,13 @@ std::uint64_t Session::heardBytes() {
     return m_lastBytes;
 }
 
-MMRESULT Session::position(MMTIME* time, UINT size, UINT forceType) {
-    if (!time || size != sizeof(MMTIME)) return MMSYSERR_INVALPARAM;
+MMRESULT Session::position(MMTIME* time, UINT size, UINT forceType)
+{
+    if (!time || size != sizeof(MMTIME))
+        return MMSYSERR_INVALPARAM;
     std::lock_guard control(m_control);
-    if (lostOutput()) return MMSYSERR_ERROR;
+    if (lostOutput())
+        return MMSYSERR_ERROR;
     const std::uint64_t bytes = m_paused ? m_frozenBytes : heardBytes();
     const UINT type = forceType ? forceType : time->wType;
     time->wType = type;
@@ -188,36 +235,44 @@ MMRESULT Session::position(MMTIME* time, UINT size, UINT forceType) {
         time->u.sample = DWORD(bytes / m_format.nBlockAlign);
         break;
     default:
-        if (!forceType) time->wType = TIME_BYTES;
+        if (!forceType)
+            time->wType = TIME_BYTES;
         time->u.cb = DWORD(bytes);
         break;
     }
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT Session::close() {
+MMRESULT Session::close()
+{
     std::lock_guard control(m_control);
     heardBytes();
-    if (m_state == State::Playing && !lostOutput()) return WAVERR_STILLPLAYING;
+    if (m_state == State::Playing && !lostOutput())
+        return WAVERR_STILLPLAYING;
     shutdown();
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT Session::setRate(DWORD rate) {
-    if (!playableSpeed(rate)) return MMSYSERR_INVALPARAM;
+MMRESULT Session::setRate(DWORD rate)
+{
+    if (!playableSpeed(rate))
+        return MMSYSERR_INVALPARAM;
     std::lock_guard control(m_control);
     m_rate = rate;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT Session::setPitch(DWORD pitch) {
-    if (!playableSpeed(pitch)) return MMSYSERR_INVALPARAM;
+MMRESULT Session::setPitch(DWORD pitch)
+{
+    if (!playableSpeed(pitch))
+        return MMSYSERR_INVALPARAM;
     std::lock_guard control(m_control);
     m_pitch = pitch;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT Session::setVolume(DWORD volume) {
+MMRESULT Session::setVolume(DWORD volume)
+{
     std::lock_guard control(m_control);
     m_volume = volume;
     std::lock_guard render(m_render);

@@ -66,8 +66,8 @@ private:
     std::mutex m_control;
     std::mutex m_render;
     WAVEFORMATEX m_format;
-    RenderChain m_chain;  // under m_render
-    bool m_readable = false;  // under m_render: whether pull() may read the buffer
+    RenderChain m_chain;           // under m_render
+    bool m_readable = false;       // under m_render: whether pull() may read the buffer
     BufferFill* m_fill = nullptr;  // the written buffer's, while it is still being filled
     std::unique_ptr<Backend> m_backend;
 

@@ -43,8 +43,10 @@ DeviceSeam* g_seam = nullptr;
 // until the call is done with it.
 class SeamInUse {
 public:
-    SeamInUse() : m_lock(g_seamMutex), m_seam(g_seam) {
-        if (!m_seam) m_lock.unlock();  // the configured output may take its time: hold nothing
+    SeamInUse() : m_lock(g_seamMutex), m_seam(g_seam)
+    {
+        if (!m_seam)
+            m_lock.unlock();  // the configured output may take its time: hold nothing
     }
     explicit operator bool() const { return m_seam != nullptr; }
     DeviceSeam* operator->() const { return m_seam; }
@@ -57,7 +59,8 @@ private:
 };
 
 // A handle is a number, never a pointer the caller could get wrong into our memory.
-OpenSession find(HWAVEOUT handle) {
+OpenSession find(HWAVEOUT handle)
+{
     std::lock_guard lock(g_mutex);
     const auto it = g_sessions.find(handle);
     return it == g_sessions.end() ? OpenSession{} : it->second;
@@ -67,12 +70,15 @@ OpenSession find(HWAVEOUT handle) {
 // for the configured output), after that seam (or the installed one, when the handle is no
 // session's) has seen the call and had its chance to fail it.
 template <typename Operation>
-MMRESULT onSession(HWAVEOUT handle, Call call, Operation operation) {
+MMRESULT onSession(HWAVEOUT handle, Call call, Operation operation)
+{
     const SeamInUse seam;
     const OpenSession open = find(handle);
     if (!open.session || open.throughSeam)
-        if (const auto failed = seam.observe(call)) return *failed;
-    if (!open.session) return MMSYSERR_INVALHANDLE;
+        if (const auto failed = seam.observe(call))
+            return *failed;
+    if (!open.session)
+        return MMSYSERR_INVALHANDLE;
     return operation(*open.session, open.throughSeam ? seam.get() : nullptr);
 }
 
@@ -80,12 +86,14 @@ MMRESULT onSession(HWAVEOUT handle, Call call, Operation operation) {
 
 namespace tarvelo::waveout {
 
-std::string lastOpenError() {
+std::string lastOpenError()
+{
     std::lock_guard lock(g_mutex);
     return g_lastOpenError;
 }
 
-void installDeviceSeam(DeviceSeam* seam) {
+void installDeviceSeam(DeviceSeam* seam)
+{
     std::lock_guard seamLock(g_seamMutex);
     std::vector<std::shared_ptr<Session>> closing;
     {
@@ -105,16 +113,24 @@ void installDeviceSeam(DeviceSeam* seam) {
 
 }  // namespace tarvelo::waveout
 
-MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR, DWORD_PTR, DWORD fdwOpen) {
+MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR, DWORD_PTR, DWORD fdwOpen)
+{
     const SeamInUse seam;
-    if (const auto failed = seam.observe(Call::Open)) return *failed;
-    if (uDeviceID != WAVE_MAPPER && uDeviceID != 0) return MMSYSERR_BADDEVICEID;
-    if (!pwfx) return MMSYSERR_INVALPARAM;
+    if (const auto failed = seam.observe(Call::Open))
+        return *failed;
+    if (uDeviceID != WAVE_MAPPER && uDeviceID != 0)
+        return MMSYSERR_BADDEVICEID;
+    if (!pwfx)
+        return MMSYSERR_INVALPARAM;
     // Only polling: a callback of any kind would never be called.
-    if (fdwOpen & CALLBACK_TYPEMASK) return MMSYSERR_INVALFLAG;
-    if (!tarvelo::waveout::isPlayableFormat(*pwfx)) return WAVERR_BADFORMAT;
-    if (fdwOpen & WAVE_FORMAT_QUERY) return MMSYSERR_NOERROR;
-    if (!phwo) return MMSYSERR_INVALPARAM;
+    if (fdwOpen & CALLBACK_TYPEMASK)
+        return MMSYSERR_INVALFLAG;
+    if (!tarvelo::waveout::isPlayableFormat(*pwfx))
+        return WAVERR_BADFORMAT;
+    if (fdwOpen & WAVE_FORMAT_QUERY)
+        return MMSYSERR_NOERROR;
+    if (!phwo)
+        return MMSYSERR_INVALPARAM;
 
     std::string why;
     const auto throughSeam = [&seam](const StreamFormat& format, FrameSource& source, std::string& reason) {
@@ -124,73 +140,90 @@ MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, D
                         : Session::open(*pwfx, tarvelo::waveout::openConfiguredBackend, why);
     std::lock_guard lock(g_mutex);
     g_lastOpenError = session ? std::string() : why;
-    if (!session) return MMSYSERR_NODRIVER;
+    if (!session)
+        return MMSYSERR_NODRIVER;
     const auto handle = reinterpret_cast<HWAVEOUT>(g_nextHandle++);
     g_sessions[handle] = OpenSession{std::shared_ptr<Session>(std::move(session)), bool(seam)};
     *phwo = handle;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutClose(HWAVEOUT hwo) {
+MMRESULT waveOutClose(HWAVEOUT hwo)
+{
     return onSession(hwo, Call::Close, [hwo](Session& s, DeviceSeam*) {
         const MMRESULT result = s.close();
-        if (result != MMSYSERR_NOERROR) return result;
+        if (result != MMSYSERR_NOERROR)
+            return result;
         std::lock_guard lock(g_mutex);
         g_sessions.erase(hwo);
         return MMSYSERR_NOERROR;
     });
 }
 
-MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh) {
+MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh)
+{
     return onSession(hwo, Call::Prepare, [&](Session& s, DeviceSeam*) { return s.prepare(pwh, cbwh); });
 }
 
-MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh) {
+MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh)
+{
     return onSession(hwo, Call::Unprepare, [&](Session& s, DeviceSeam*) { return s.unprepare(pwh, cbwh); });
 }
 
-MMRESULT waveOutWrite(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh) {
+MMRESULT waveOutWrite(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh)
+{
     return onSession(hwo, Call::Write, [&](Session& s, DeviceSeam*) { return s.write(pwh, cbwh); });
 }
 
-MMRESULT waveOutPause(HWAVEOUT hwo) {
+MMRESULT waveOutPause(HWAVEOUT hwo)
+{
     return onSession(hwo, Call::Pause, [](Session& s, DeviceSeam*) { return s.pause(); });
 }
 
-MMRESULT waveOutRestart(HWAVEOUT hwo) {
+MMRESULT waveOutRestart(HWAVEOUT hwo)
+{
     // No seam sees a restart: the player never calls it.
     const OpenSession open = find(hwo);
     return open.session ? open.session->restart() : MMSYSERR_INVALHANDLE;
 }
 
-MMRESULT waveOutReset(HWAVEOUT hwo) {
+MMRESULT waveOutReset(HWAVEOUT hwo)
+{
     return onSession(hwo, Call::Reset, [](Session& s, DeviceSeam*) { return s.reset(); });
 }
 
-MMRESULT waveOutGetPosition(HWAVEOUT hwo, MMTIME* pmmt, UINT cbmmt) {
+MMRESULT waveOutGetPosition(HWAVEOUT hwo, MMTIME* pmmt, UINT cbmmt)
+{
     return onSession(hwo, Call::Position, [&](Session& s, DeviceSeam* seam) {
         return s.position(pmmt, cbmmt, seam ? seam->positionType() : 0);
     });
 }
 
-MMRESULT waveOutGetDevCapsW(UINT_PTR uDeviceID, WAVEOUTCAPSW* pwoc, UINT cbwoc) {
+MMRESULT waveOutGetDevCapsW(UINT_PTR uDeviceID, WAVEOUTCAPSW* pwoc, UINT cbwoc)
+{
     const SeamInUse seam;
-    if (const auto failed = seam.observe(Call::Caps)) return *failed;
+    if (const auto failed = seam.observe(Call::Caps))
+        return *failed;
     if (uDeviceID != UINT_PTR(WAVE_MAPPER) && uDeviceID != UINT_PTR(-1) && uDeviceID != 0)
         return MMSYSERR_BADDEVICEID;
-    if (!pwoc || cbwoc != sizeof(WAVEOUTCAPSW)) return MMSYSERR_INVALPARAM;
+    if (!pwoc || cbwoc != sizeof(WAVEOUTCAPSW))
+        return MMSYSERR_INVALPARAM;
     *pwoc = seam ? seam->caps() : tarvelo::waveout::configuredCaps();
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutGetErrorTextW(MMRESULT mmrError, WCHAR* pszText, UINT cchText) {
-    if (const auto failed = SeamInUse().observe(Call::ErrorText)) return *failed;
+MMRESULT waveOutGetErrorTextW(MMRESULT mmrError, WCHAR* pszText, UINT cchText)
+{
+    if (const auto failed = SeamInUse().observe(Call::ErrorText))
+        return *failed;
     // A failed open's sentence names what was tried, so the user sees why there is no sound.
     const std::u16string failedOpen =
         mmrError == MMSYSERR_NODRIVER ? tarvelo::waveout::utf16FromUtf8(tarvelo::waveout::lastOpenError()) : u"";
     const char16_t* text = failedOpen.empty() ? tarvelo::waveout::errorText(mmrError) : failedOpen.c_str();
-    if (!text) return MMSYSERR_BADERRNUM;
-    if (!pszText || cchText == 0) return MMSYSERR_INVALPARAM;
+    if (!text)
+        return MMSYSERR_BADERRNUM;
+    if (!pszText || cchText == 0)
+        return MMSYSERR_INVALPARAM;
     const std::u16string_view view(text);
     const std::size_t n = std::min<std::size_t>(view.size(), cchText - 1);
     std::copy_n(view.begin(), n, pszText);
@@ -201,18 +234,22 @@ MMRESULT waveOutGetErrorTextW(MMRESULT mmrError, WCHAR* pszText, UINT cchText) {
 namespace {
 
 template <typename Set>
-MMRESULT setting(HWAVEOUT hwo, Call call, DWORD value, Set set) {
+MMRESULT setting(HWAVEOUT hwo, Call call, DWORD value, Set set)
+{
     return onSession(hwo, call, [&](Session& s, DeviceSeam* seam) {
         const MMRESULT result = set(s, value);
-        if (result == MMSYSERR_NOERROR && seam) seam->noteSetting(call, value);
+        if (result == MMSYSERR_NOERROR && seam)
+            seam->noteSetting(call, value);
         return result;
     });
 }
 
 template <typename Get>
-MMRESULT reading(HWAVEOUT hwo, Call call, DWORD* out, Get get) {
+MMRESULT reading(HWAVEOUT hwo, Call call, DWORD* out, Get get)
+{
     return onSession(hwo, call, [&](Session& s, DeviceSeam*) {
-        if (!out) return MMSYSERR_INVALPARAM;
+        if (!out)
+            return MMSYSERR_INVALPARAM;
         *out = get(s);
         return MMSYSERR_NOERROR;
     });
@@ -220,21 +257,27 @@ MMRESULT reading(HWAVEOUT hwo, Call call, DWORD* out, Get get) {
 
 }  // namespace
 
-MMRESULT waveOutSetPlaybackRate(HWAVEOUT hwo, DWORD dwRate) {
+MMRESULT waveOutSetPlaybackRate(HWAVEOUT hwo, DWORD dwRate)
+{
     return setting(hwo, Call::Rate, dwRate, [](Session& s, DWORD v) { return s.setRate(v); });
 }
-MMRESULT waveOutGetPlaybackRate(HWAVEOUT hwo, DWORD* pdwRate) {
+MMRESULT waveOutGetPlaybackRate(HWAVEOUT hwo, DWORD* pdwRate)
+{
     return reading(hwo, Call::Rate, pdwRate, [](Session& s) { return s.rate(); });
 }
-MMRESULT waveOutSetPitch(HWAVEOUT hwo, DWORD dwPitch) {
+MMRESULT waveOutSetPitch(HWAVEOUT hwo, DWORD dwPitch)
+{
     return setting(hwo, Call::Pitch, dwPitch, [](Session& s, DWORD v) { return s.setPitch(v); });
 }
-MMRESULT waveOutGetPitch(HWAVEOUT hwo, DWORD* pdwPitch) {
+MMRESULT waveOutGetPitch(HWAVEOUT hwo, DWORD* pdwPitch)
+{
     return reading(hwo, Call::Pitch, pdwPitch, [](Session& s) { return s.pitch(); });
 }
-MMRESULT waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume) {
+MMRESULT waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume)
+{
     return setting(hwo, Call::Volume, dwVolume, [](Session& s, DWORD v) { return s.setVolume(v); });
 }
-MMRESULT waveOutGetVolume(HWAVEOUT hwo, DWORD* pdwVolume) {
+MMRESULT waveOutGetVolume(HWAVEOUT hwo, DWORD* pdwVolume)
+{
     return reading(hwo, Call::Volume, pdwVolume, [](Session& s) { return s.volume(); });
 }

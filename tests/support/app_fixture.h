@@ -22,7 +22,6 @@
 #include <ostream>
 #include <vector>
 
-
 class AppFixture : public testing::Test {
 protected:
     void SetUp() override;

@@ -7,10 +7,8 @@
 
 class PinnedSeconds {
 public:
-    explicit PinnedSeconds(std::int64_t seconds)
-        : m_previous(tarvelo::setSecondsClock([seconds] { return seconds; }))
-    {
-    }
+    explicit PinnedSeconds(std::int64_t seconds) : m_previous(tarvelo::setSecondsClock([seconds] { return seconds; }))
+    {}
     ~PinnedSeconds() { tarvelo::setSecondsClock(m_previous); }
     PinnedSeconds(const PinnedSeconds&) = delete;
     PinnedSeconds& operator=(const PinnedSeconds&) = delete;

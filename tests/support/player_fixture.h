@@ -17,7 +17,6 @@
 #include <ostream>
 #include <vector>
 
-
 namespace playertest {
 
 // The drive "c:" is a temporary directory for the whole test run.

@@ -23,29 +23,34 @@ struct Locked {
 
 std::atomic<int> g_sinkCount{0};
 
-pa_buffer_attr lowLatency(const pa_sample_spec& spec) {
+pa_buffer_attr lowLatency(const pa_sample_spec& spec)
+{
     const auto bytes = std::uint32_t(pa_usec_to_bytes(20000, &spec));
     return pa_buffer_attr{std::uint32_t(-1), bytes, std::uint32_t(-1), std::uint32_t(-1), bytes};
 }
 
 }  // namespace
 
-SinkRecorder::SinkRecorder(Beside beside) {
+SinkRecorder::SinkRecorder(Beside beside)
+{
     m_loop = pa_threaded_mainloop_new();
     pa_threaded_mainloop_start(m_loop);
     Locked lock(m_loop);
-    if (!connect() || !loadSink()) return;
+    if (!connect() || !loadSink())
+        return;
     if (beside == Beside::Nothing)
         restartSink();
     else
         startStreams(beside == Beside::SilenceAndRecording);
 }
 
-SinkRecorder::~SinkRecorder() {
+SinkRecorder::~SinkRecorder()
+{
     {
         Locked lock(m_loop);
         for (pa_stream* s : {m_recorder, m_silence}) {
-            if (!s) continue;
+            if (!s)
+                continue;
             pa_stream_set_state_callback(s, nullptr, nullptr);
             pa_stream_set_read_callback(s, nullptr, nullptr);
             pa_stream_set_write_callback(s, nullptr, nullptr);
@@ -59,7 +64,8 @@ SinkRecorder::~SinkRecorder() {
                 usleep(1000);
                 pa_threaded_mainloop_lock(m_loop);
             }
-            if (op) pa_operation_unref(op);
+            if (op)
+                pa_operation_unref(op);
         }
         if (m_context) {
             pa_context_set_state_callback(m_context, nullptr, nullptr);
@@ -71,14 +77,17 @@ SinkRecorder::~SinkRecorder() {
     pa_threaded_mainloop_free(m_loop);
 }
 
-std::string SinkRecorder::notHanded() {
+std::string SinkRecorder::notHanded()
+{
     const char* server = std::getenv("PULSE_SERVER");
-    if (server && *server) return {};
+    if (server && *server)
+        return {};
     return "PULSE_SERVER is not set: no sound server was handed to the sound tests "
            "(scripts/tarvelo.sh test starts a private one)";
 }
 
-bool SinkRecorder::connect() {
+bool SinkRecorder::connect()
+{
     const char* server = std::getenv("PULSE_SERVER");
     if (!server || !*server) {
         m_unavailable = notHanded();
@@ -101,18 +110,21 @@ bool SinkRecorder::connect() {
             while ((state = pa_context_get_state(m_context)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
                 pa_threaded_mainloop_wait(m_loop);
         }
-        if (state == PA_CONTEXT_READY) return true;
+        if (state == PA_CONTEXT_READY)
+            return true;
         why = pa_strerror(pa_context_errno(m_context));
         pa_context_set_state_callback(m_context, nullptr, nullptr);
         pa_context_disconnect(m_context);
         pa_context_unref(m_context);
         m_context = nullptr;
     }
-    m_unavailable = "no PulseAudio server reachable at " + where + ": " + why + " (start one with scripts/pulse-test-server.sh)";
+    m_unavailable =
+        "no PulseAudio server reachable at " + where + ": " + why + " (start one with scripts/pulse-test-server.sh)";
     return false;
 }
 
-bool SinkRecorder::loadSink() {
+bool SinkRecorder::loadSink()
+{
     m_sinkName = "tarvelo_test_" + std::to_string(getpid()) + "_" + std::to_string(g_sinkCount++);
     const std::string args = "sink_name=" + m_sinkName + " rate=" + std::to_string(kRate) + " channels=2";
     struct Loaded {
@@ -129,10 +141,13 @@ bool SinkRecorder::loadSink() {
             pa_threaded_mainloop_signal(l->loop, 0);
         },
         &loaded);
-    while (op && !loaded.done) pa_threaded_mainloop_wait(m_loop);
-    if (op) pa_operation_unref(op);
+    while (op && !loaded.done)
+        pa_threaded_mainloop_wait(m_loop);
+    if (op)
+        pa_operation_unref(op);
     if (loaded.index == unsigned(-1)) {
-        m_unavailable = "the server refused to load a null sink: " + std::string(pa_strerror(pa_context_errno(m_context)));
+        m_unavailable =
+            "the server refused to load a null sink: " + std::string(pa_strerror(pa_context_errno(m_context)));
         return false;
     }
     m_module = loaded.index;
@@ -141,7 +156,8 @@ bool SinkRecorder::loadSink() {
     return true;
 }
 
-bool SinkRecorder::startStreams(bool record) {
+bool SinkRecorder::startStreams(bool record)
+{
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, kChannels};
     const pa_buffer_attr attr = lowLatency(spec);
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
@@ -159,7 +175,8 @@ bool SinkRecorder::startStreams(bool record) {
     }
 
     for (pa_stream* s : {m_silence, m_recorder}) {
-        if (!s) continue;
+        if (!s)
+            continue;
         pa_stream_state_t state;
         while ((state = pa_stream_get_state(s)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(state))
             pa_threaded_mainloop_wait(m_loop);
@@ -174,12 +191,14 @@ bool SinkRecorder::startStreams(bool record) {
     return true;
 }
 
-void SinkRecorder::restart() {
+void SinkRecorder::restart()
+{
     Locked lock(m_loop);
     restartSink();
 }
 
-void SinkRecorder::restartSink() {
+void SinkRecorder::restartSink()
+{
     // A new null sink first renders 2 s ahead, before our streams' low latency takes hold, and
     // a stream arriving then waits those 2 s. Suspending and resuming it starts it afresh at
     // the latency the streams asked for.
@@ -200,33 +219,42 @@ void SinkRecorder::restartSink() {
                 pa_threaded_mainloop_signal(w->loop, 0);
             },
             &wait);
-        while (op && !done) pa_threaded_mainloop_wait(m_loop);
-        if (op) pa_operation_unref(op);
+        while (op && !done)
+            pa_threaded_mainloop_wait(m_loop);
+        if (op)
+            pa_operation_unref(op);
     }
 }
 
-void SinkRecorder::onContextState(pa_context*, void* me) {
+void SinkRecorder::onContextState(pa_context*, void* me)
+{
     pa_threaded_mainloop_signal(static_cast<SinkRecorder*>(me)->m_loop, 0);
 }
 
-void SinkRecorder::onStreamState(pa_stream*, void* me) {
+void SinkRecorder::onStreamState(pa_stream*, void* me)
+{
     pa_threaded_mainloop_signal(static_cast<SinkRecorder*>(me)->m_loop, 0);
 }
 
-void SinkRecorder::onSilenceWanted(pa_stream* stream, std::size_t bytes, void*) {
+void SinkRecorder::onSilenceWanted(pa_stream* stream, std::size_t bytes, void*)
+{
     void* data = nullptr;
-    if (pa_stream_begin_write(stream, &data, &bytes) < 0 || !data) return;
+    if (pa_stream_begin_write(stream, &data, &bytes) < 0 || !data)
+        return;
     std::fill_n(static_cast<char*>(data), bytes, 0);
     pa_stream_write(stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE);
 }
 
-void SinkRecorder::onRecorded(pa_stream* stream, std::size_t, void* me) {
+void SinkRecorder::onRecorded(pa_stream* stream, std::size_t, void* me)
+{
     auto* self = static_cast<SinkRecorder*>(me);
     const void* data = nullptr;
     std::size_t bytes = 0;
     while (pa_stream_readable_size(stream) > 0) {
-        if (pa_stream_peek(stream, &data, &bytes) < 0) return;
-        if (bytes == 0) return;
+        if (pa_stream_peek(stream, &data, &bytes) < 0)
+            return;
+        if (bytes == 0)
+            return;
         {
             std::lock_guard lock(self->m_mutex);
             if (data) {
@@ -240,35 +268,43 @@ void SinkRecorder::onRecorded(pa_stream* stream, std::size_t, void* me) {
     }
 }
 
-std::size_t SinkRecorder::frames() const {
+std::size_t SinkRecorder::frames() const
+{
     std::lock_guard lock(m_mutex);
     return m_samples.size() / kChannels;
 }
 
-bool SinkRecorder::awaitFrames(std::size_t total, std::chrono::milliseconds deadline) const {
+bool SinkRecorder::awaitFrames(std::size_t total, std::chrono::milliseconds deadline) const
+{
     return testsupport::pollFor([&] { return frames() >= total; }, deadline);
 }
 
-std::vector<float> SinkRecorder::samples() const {
+std::vector<float> SinkRecorder::samples() const
+{
     std::lock_guard lock(m_mutex);
     return m_samples;
 }
 
-std::size_t SinkRecorder::firstLoudFrame(std::size_t from, float level) const {
+std::size_t SinkRecorder::firstLoudFrame(std::size_t from, float level) const
+{
     std::lock_guard lock(m_mutex);
     for (std::size_t i = from * kChannels; i < m_samples.size(); ++i)
-        if (std::fabs(m_samples[i]) > level) return i / kChannels;
+        if (std::fabs(m_samples[i]) > level)
+            return i / kChannels;
     return std::size_t(-1);
 }
 
-double rmsBetween(const std::vector<float>& stereo, std::size_t fromFrame, std::size_t toFrame) {
+double rmsBetween(const std::vector<float>& stereo, std::size_t fromFrame, std::size_t toFrame)
+{
     toFrame = std::min(toFrame, stereo.size() / 2);
     double sum = 0;
-    for (std::size_t i = fromFrame * 2; i < toFrame * 2; ++i) sum += double(stereo[i]) * stereo[i];
+    for (std::size_t i = fromFrame * 2; i < toFrame * 2; ++i)
+        sum += double(stereo[i]) * stereo[i];
     return toFrame > fromFrame ? std::sqrt(sum / double((toFrame - fromFrame) * 2)) : 0.0;
 }
 
-Loudness loudness(const std::vector<float>& stereo, std::size_t from, std::size_t to) {
+Loudness loudness(const std::vector<float>& stereo, std::size_t from, std::size_t to)
+{
     constexpr std::size_t kWindow = SinkRecorder::kRate / 100;  // 10 ms
     constexpr double kThreshold = 0.01;
     to = std::min(to, stereo.size() / 2);
@@ -276,21 +312,26 @@ Loudness loudness(const std::vector<float>& stereo, std::size_t from, std::size_
     std::size_t first = 0, last = 0;
     bool any = false;
     for (std::size_t w = from; w + kWindow <= to; w += kWindow) {
-        if (rmsBetween(stereo, w, w + kWindow) < kThreshold) continue;
-        if (!any) first = w;
+        if (rmsBetween(stereo, w, w + kWindow) < kThreshold)
+            continue;
+        if (!any)
+            first = w;
         last = w + kWindow;
         any = true;
     }
-    if (!any) return l;
+    if (!any)
+        return l;
     l.firstSecond = double(first) / SinkRecorder::kRate;
     l.lastSecond = double(last) / SinkRecorder::kRate;
     l.rms = rmsBetween(stereo, first, last);
     return l;
 }
 
-double toneShare(const std::vector<float>& stereo, double hz, std::size_t fromFrame, std::size_t toFrame) {
+double toneShare(const std::vector<float>& stereo, double hz, std::size_t fromFrame, std::size_t toFrame)
+{
     toFrame = std::min(toFrame, stereo.size() / 2);
-    if (toFrame <= fromFrame) return 0;
+    if (toFrame <= fromFrame)
+        return 0;
     // Goertzel at hz against the plain energy: a pure tone scores near 1.
     const double w = 2 * M_PI * hz / SinkRecorder::kRate;
     const double coeff = 2 * std::cos(w);

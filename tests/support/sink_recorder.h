@@ -45,7 +45,8 @@ public:
     // Frames recorded so far: a mark on the recording's timeline.
     std::size_t frames() const;
     // The frames of the recording that a stretch of time takes.
-    static constexpr std::size_t framesIn(std::chrono::milliseconds span) {
+    static constexpr std::size_t framesIn(std::chrono::milliseconds span)
+    {
         return std::size_t(span.count()) * kRate / 1000;
     }
     // Polls until the recording holds `total` frames; false when the deadline passes first.

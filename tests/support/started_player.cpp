@@ -88,12 +88,13 @@ QString StartedPlayer::MakeWav(const QString& relativePath, int milliseconds, co
 
 void StartedPlayer::SelectFiles(const QStringList& systemPaths)
 {
-    const MultiFileDialogHook previous = setMultiFileDialogHook([&](const FileDialogRequest&) -> std::optional<QStringList> {
-        QStringList native;
-        for (const QString& path : systemPaths)
-            native.append(tarvelo::sys::toNativePath(path).value_or(QString()));
-        return native;
-    });
+    const MultiFileDialogHook previous =
+        setMultiFileDialogHook([&](const FileDialogRequest&) -> std::optional<QStringList> {
+            QStringList native;
+            for (const QString& path : systemPaths)
+                native.append(tarvelo::sys::toNativePath(path).value_or(QString()));
+            return native;
+        });
     Menu(ID_DATA_SELECTFILES);
     setMultiFileDialogHook(previous);
 }

@@ -43,18 +43,21 @@ namespace {
 class TestBackend final : public Backend {
 public:
     TestBackend(const StreamFormat& format, FrameSource& source, TestDevice::State& device)
-        : m_format(format), m_source(source), m_device(device) {
+        : m_format(format), m_source(source), m_device(device)
+    {
         std::lock_guard lock(m_device.mutex);
         m_device.backends.push_back(this);
     }
-    ~TestBackend() override {
+    ~TestBackend() override
+    {
         std::lock_guard lock(m_device.mutex);
         std::erase(m_device.backends, this);
     }
 
     const char* name() const override { return "test"; }
 
-    void start() override {
+    void start() override
+    {
         std::lock_guard lock(m_mutex);
         m_running = true;
         m_paused = m_ended = false;
@@ -62,30 +65,37 @@ public:
         m_elapsedMs = 0;
         m_silentFrames = 0;
     }
-    void pause() override {
+    void pause() override
+    {
         std::lock_guard lock(m_mutex);
         m_paused = true;
     }
-    void resume() override {
+    void resume() override
+    {
         std::lock_guard lock(m_mutex);
         m_paused = false;
     }
-    void stop() override {
+    void stop() override
+    {
         std::lock_guard lock(m_mutex);
         m_running = false;
         m_heard = 0;
     }
-    std::uint64_t heardFrames() override {
+    std::uint64_t heardFrames() override
+    {
         std::lock_guard lock(m_mutex);
         return m_heard;
     }
 
-    void advance(std::chrono::milliseconds elapsed) {
+    void advance(std::chrono::milliseconds elapsed)
+    {
         std::lock_guard lock(m_mutex);
-        if (!m_running || m_paused || m_ended) return;
+        if (!m_running || m_paused || m_ended)
+            return;
         m_elapsedMs += std::uint64_t(elapsed.count());
         const std::uint64_t due = m_elapsedMs * m_format.frameRate / 1000 - m_silentFrames;
-        if (due <= m_heard) return;
+        if (due <= m_heard)
+            return;
         const std::size_t want = due - m_heard;
         const std::size_t before = m_samples.size();
         m_samples.resize(before + want * m_format.channels);
@@ -96,23 +106,27 @@ public:
             const Pulled pulled = m_source.pull(m_samples.data() + before + got * m_format.channels, want - got);
             got += pulled.frames;
             ended = pulled.ended;
-            if (ended || got == want || !m_device.waitsForData || std::chrono::steady_clock::now() > deadline) break;
+            if (ended || got == want || !m_device.waitsForData || std::chrono::steady_clock::now() > deadline)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         m_samples.resize(before + got * m_format.channels);
         m_heard += got;
         m_ended = ended;
         // A source that had caught up with its data: the rest of the time passed in silence.
-        if (!ended) m_silentFrames += want - got;
+        if (!ended)
+            m_silentFrames += want - got;
     }
 
     // Holding its sound: started, then paused, and neither resumed nor stopped since.
-    bool paused() const {
+    bool paused() const
+    {
         std::lock_guard lock(m_mutex);
         return m_running && m_paused;
     }
 
-    std::vector<float> samples() const {
+    std::vector<float> samples() const
+    {
         std::lock_guard lock(m_mutex);
         return m_samples;
     }
@@ -133,127 +147,161 @@ private:
 
 }  // namespace
 
-TestDevice::TestDevice() : m_state(std::make_unique<State>()) {
-    if (g_oneAlive.exchange(true)) throw std::logic_error("only one TestDevice may be alive at a time");
+TestDevice::TestDevice() : m_state(std::make_unique<State>())
+{
+    if (g_oneAlive.exchange(true))
+        throw std::logic_error("only one TestDevice may be alive at a time");
     installDeviceSeam(this);
 }
 
-TestDevice::~TestDevice() {
+TestDevice::~TestDevice()
+{
     installDeviceSeam(nullptr);  // ends the sessions, whose backends leave the list
     g_oneAlive = false;
 }
 
-void TestDevice::failNext(Call call, MMRESULT code, int times) {
+void TestDevice::failNext(Call call, MMRESULT code, int times)
+{
     std::lock_guard lock(m_state->mutex);
     m_state->failures[call] = Failure{code, std::max(times, 0)};
 }
 
-void TestDevice::failAlways(Call call, MMRESULT code) {
+void TestDevice::failAlways(Call call, MMRESULT code)
+{
     std::lock_guard lock(m_state->mutex);
     m_state->failures[call] = Failure{code, -1};
 }
 
-void TestDevice::clearFailures() {
+void TestDevice::clearFailures()
+{
     std::lock_guard lock(m_state->mutex);
     m_state->failures.clear();
 }
 
-void TestDevice::advance(std::chrono::milliseconds elapsed) {
+void TestDevice::advance(std::chrono::milliseconds elapsed)
+{
     // Under the device's lock, so that no session ends while its backend renders; rendering
     // takes the session's render lock, which no one holds while waiting for the device's.
     std::lock_guard lock(m_state->mutex);
-    for (TestBackend* backend : m_state->backends) backend->advance(elapsed);
+    for (TestBackend* backend : m_state->backends)
+        backend->advance(elapsed);
 }
 
-void TestDevice::setWaitsForData(bool waits) {
+void TestDevice::setWaitsForData(bool waits)
+{
     std::lock_guard lock(m_state->mutex);
     m_state->waitsForData = waits;
 }
 
-void TestDevice::setPositionType(UINT type) {
+void TestDevice::setPositionType(UINT type)
+{
     std::lock_guard lock(m_state->mutex);
     m_state->positionType = type;
 }
 
-void TestDevice::setSupport(DWORD dwSupport) {
+void TestDevice::setSupport(DWORD dwSupport)
+{
     std::lock_guard lock(m_state->mutex);
     m_state->support = dwSupport;
 }
 
-void TestDevice::setMid(WORD wMid) {
+void TestDevice::setMid(WORD wMid)
+{
     std::lock_guard lock(m_state->mutex);
     m_state->mid = wMid;
 }
 
-const std::vector<Call>& TestDevice::calls() const { return m_state->calls; }
+const std::vector<Call>& TestDevice::calls() const
+{
+    return m_state->calls;
+}
 
-int TestDevice::count(Call call) const {
+int TestDevice::count(Call call) const
+{
     std::lock_guard lock(m_state->mutex);
     return int(std::count(m_state->calls.begin(), m_state->calls.end(), call));
 }
 
-void TestDevice::clearCalls() {
+void TestDevice::clearCalls()
+{
     std::lock_guard lock(m_state->mutex);
     m_state->calls.clear();
 }
 
-DWORD TestDevice::lastRate() const {
+DWORD TestDevice::lastRate() const
+{
     std::lock_guard lock(m_state->mutex);
     return m_state->lastRate;
 }
-DWORD TestDevice::lastPitch() const {
+DWORD TestDevice::lastPitch() const
+{
     std::lock_guard lock(m_state->mutex);
     return m_state->lastPitch;
 }
-DWORD TestDevice::lastVolume() const {
+DWORD TestDevice::lastVolume() const
+{
     std::lock_guard lock(m_state->mutex);
     return m_state->lastVolume;
 }
 
-int TestDevice::openSessions() const {
+int TestDevice::openSessions() const
+{
     std::lock_guard lock(m_state->mutex);
     return int(m_state->backends.size());
 }
 
-bool TestDevice::paused() const {
+bool TestDevice::paused() const
+{
     std::lock_guard lock(m_state->mutex);
     return !m_state->backends.empty() && m_state->backends.back()->paused();
 }
 
-std::vector<float> TestDevice::heard() const {
+std::vector<float> TestDevice::heard() const
+{
     std::lock_guard lock(m_state->mutex);
-    if (m_state->backends.empty()) return {};
+    if (m_state->backends.empty())
+        return {};
     return m_state->backends.back()->samples();
 }
 
-std::optional<MMRESULT> TestDevice::observe(Call call) {
+std::optional<MMRESULT> TestDevice::observe(Call call)
+{
     std::lock_guard lock(m_state->mutex);
     m_state->calls.push_back(call);
     const auto it = m_state->failures.find(call);
-    if (it == m_state->failures.end() || it->second.remaining == 0) return std::nullopt;
-    if (it->second.remaining > 0) --it->second.remaining;
+    if (it == m_state->failures.end() || it->second.remaining == 0)
+        return std::nullopt;
+    if (it->second.remaining > 0)
+        --it->second.remaining;
     return it->second.code;
 }
 
-std::unique_ptr<Backend> TestDevice::openBackend(const StreamFormat& format, FrameSource& source, std::string&) {
+std::unique_ptr<Backend> TestDevice::openBackend(const StreamFormat& format, FrameSource& source, std::string&)
+{
     return std::make_unique<TestBackend>(format, source, *m_state);
 }
 
-WAVEOUTCAPSW TestDevice::caps() {
+WAVEOUTCAPSW TestDevice::caps()
+{
     std::lock_guard lock(m_state->mutex);
     return makeCaps(m_state->mid, m_state->support, u"Tarvelo test device");
 }
 
-UINT TestDevice::positionType() {
+UINT TestDevice::positionType()
+{
     std::lock_guard lock(m_state->mutex);
     return m_state->positionType;
 }
 
-void TestDevice::noteSetting(Call call, DWORD value) {
+void TestDevice::noteSetting(Call call, DWORD value)
+{
     std::lock_guard lock(m_state->mutex);
-    if (call == Call::Rate) m_state->lastRate = value;
-    if (call == Call::Pitch) m_state->lastPitch = value;
-    if (call == Call::Volume) m_state->lastVolume = value;
+    if (call == Call::Rate)
+        m_state->lastRate = value;
+    if (call == Call::Pitch)
+        m_state->lastPitch = value;
+    if (call == Call::Volume)
+        m_state->lastVolume = value;
 }
 
 }  // namespace tarvelo::waveout

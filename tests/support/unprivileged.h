@@ -24,9 +24,8 @@ namespace testsupport {
 
 // The numbers `body` returns, or nothing when the child could not run it (with the reason in
 // `why`). Only `ownTree` changes owner, never anything the test did not make.
-inline std::optional<std::vector<int>> runUnprivileged(const QString& ownTree,
-                                                       const std::function<std::vector<int>()>& body,
-                                                       std::string* why = nullptr)
+inline std::optional<std::vector<int>>
+runUnprivileged(const QString& ownTree, const std::function<std::vector<int>()>& body, std::string* why = nullptr)
 {
     const auto fail = [why](const char* reason) -> std::optional<std::vector<int>> {
         if (why)
@@ -41,7 +40,9 @@ inline std::optional<std::vector<int>> runUnprivileged(const QString& ownTree,
             return fail("no user \"nobody\" to drop to");
         uid = nobody->pw_uid;
         gid = nobody->pw_gid;
-        const auto give = [&](const QString& path) { return ::lchown(QFile::encodeName(path).constData(), uid, gid) == 0; };
+        const auto give = [&](const QString& path) {
+            return ::lchown(QFile::encodeName(path).constData(), uid, gid) == 0;
+        };
         if (!give(ownTree))
             return fail("the test's tree cannot change owner");
         QDirIterator it(ownTree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

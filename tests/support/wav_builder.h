@@ -28,9 +28,9 @@ struct WavLayout {
     PcmFormat format;
     std::uint32_t formatChunkSize = 16;  // 18 adds a cbSize word
     bool factChunk = false;
-    QByteArray factFollower = "data";     // the tag after a fact chunk
-    bool listChunk = false;              // a LIST chunk between format and data
-    std::uint32_t dataBytes = 64;        // bytes of PCM data that follow the header
+    QByteArray factFollower = "data";               // the tag after a fact chunk
+    bool listChunk = false;                         // a LIST chunk between format and data
+    std::uint32_t dataBytes = 64;                   // bytes of PCM data that follow the header
     std::optional<std::uint32_t> declaredDataSize;  // the size field, if not dataBytes
 };
 

@@ -49,8 +49,8 @@ QByteArray sineWav(double hz, double seconds)
             out.append(char((v >> (8 * i)) & 0xFF));
         return out;
     };
-    return "RIFF" + le(36 + std::uint32_t(data.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(kRate, 4)
-        + le(kRate * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(std::uint32_t(data.size()), 4) + data;
+    return "RIFF" + le(36 + std::uint32_t(data.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
+           le(kRate, 4) + le(kRate * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(std::uint32_t(data.size()), 4) + data;
 }
 
 // The frames of the left channel's pulses: each a local maximum above half the loudest, at
@@ -63,8 +63,8 @@ std::vector<std::size_t> pulses(const std::vector<float>& stereo, std::size_t fr
     std::vector<std::size_t> found;
     for (std::size_t f = from + 1; f + 1 < stereo.size() / 2; ++f) {
         const float s = stereo[2 * f];
-        if (s > loudest / 2 && s >= stereo[2 * (f - 1)] && s > stereo[2 * (f + 1)]
-            && (found.empty() || f - found.back() >= minSpacing))
+        if (s > loudest / 2 && s >= stereo[2 * (f - 1)] && s > stereo[2 * (f + 1)] &&
+            (found.empty() || f - found.back() >= minSpacing))
             found.push_back(f);
     }
     return found;
@@ -102,7 +102,6 @@ protected:
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-
 };
 
 // Key A's period is 36 samples at 16 000 Hz: 444.4 pulses a second, 223 in its half second.

@@ -24,7 +24,10 @@ using testsupport::toneWav;
 
 constexpr double kRecordRate = SinkRecorder::kRate;
 
-std::size_t framesIn(double seconds) { return std::size_t(seconds * kRecordRate); }
+std::size_t framesIn(double seconds)
+{
+    return std::size_t(seconds * kRecordRate);
+}
 
 constexpr std::size_t kNone = std::size_t(-1);
 
@@ -53,14 +56,15 @@ protected:
         const std::size_t endedAt = m_recorder->frames();
         ASSERT_TRUE(RunUntil([&] { return Recorded(endedAt, 0.3); }));
     }
-
 };
 
 TEST_F(PlayerOnPulse, PlayPausePlayContinuesTheToneAndForwardPlaysTheNextFile)
 {
     const QString steps = MakeFile(QStringLiteral("steps.wav"), toneWav({{400, 1.0}, {600, 1.0}, {800, 1.0}}));
     const QString other = MakeFile(QStringLiteral("other.wav"), toneWav({{1000, 0.8}}));
-    setMultiFileDialogHook([&](const FileDialogRequest&) -> std::optional<QStringList> { return QStringList{steps, other}; });
+    setMultiFileDialogHook([&](const FileDialogRequest&) -> std::optional<QStringList> {
+        return QStringList{steps, other};
+    });
     Command(ID_DATA_SELECTFILES);
     setMultiFileDialogHook({});
     auto* doc = dynamic_cast<CTarveloDoc*>(Frame()->GetActiveDocument());

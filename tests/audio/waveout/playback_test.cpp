@@ -32,8 +32,10 @@ constexpr auto framesIn = &SinkRecorder::framesIn;
 
 class OnPulse : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const std::string why = SinkRecorder::notHanded(); !why.empty()) GTEST_SKIP() << why;
+    void SetUp() override
+    {
+        if (const std::string why = SinkRecorder::notHanded(); !why.empty())
+            GTEST_SKIP() << why;
         recorder = std::make_unique<SinkRecorder>();
         ASSERT_EQ(recorder->unavailable(), "");
         // TARVELO_AUDIO=alsa runs them through the ALSA pulse plugin.
@@ -42,41 +44,48 @@ protected:
         ASSERT_TRUE(recorder->recordFor(100ms)) << "a stretch of recorded silence before the sound";
     }
 
-    void play(double seconds, double amplitude = 0.5) {
+    void play(double seconds, double amplitude = 0.5)
+    {
         data = sine16(format, seconds, 440, amplitude);
         header = headerFor(data);
         ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR) << lastOpenError();
         ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     }
-    void write() {
+    void write()
+    {
         ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
         written = Clock::now();
         writtenFrame = recorder->frames();
     }
     // Lets the buffer play this long on the sink's clock, the recording's.
-    void playFor(std::chrono::milliseconds span) {
+    void playFor(std::chrono::milliseconds span)
+    {
         ASSERT_TRUE(recorder->awaitFrames(writtenFrame + framesIn(span))) << "the recording stalled";
     }
-    DWORD bytes() {
+    DWORD bytes()
+    {
         MMTIME t{TIME_BYTES, {}};
         EXPECT_EQ(waveOutGetPosition(h, &t, sizeof t), MMSYSERR_NOERROR);
         return t.u.cb;
     }
     // Polls as the player does (every 20 ms here) until the whole buffer is reported played.
-    Clock::duration waitForEnd(std::chrono::seconds limit = 10s) {
+    Clock::duration waitForEnd(std::chrono::seconds limit = 10s)
+    {
         DWORD last = 0;
         while (Clock::now() - written < limit) {
             const DWORD now = bytes();
             EXPECT_GE(now, last) << "the position went back";
             EXPECT_LE(now, header.dwBufferLength);
             last = now;
-            if (now == header.dwBufferLength) break;
+            if (now == header.dwBufferLength)
+                break;
             std::this_thread::sleep_for(20ms);
         }
         EXPECT_EQ(last, header.dwBufferLength) << "never reached the end";
         return Clock::now() - written;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (h) {
             waveOutReset(h);
             waveOutUnprepareHeader(h, &header, sizeof header);
@@ -86,7 +95,8 @@ protected:
     }
     // The recording once it runs `settle` past its present end: the sink's tail of the sound,
     // or a stretch in which none must come.
-    std::vector<float> recordingAfter(std::chrono::milliseconds settle) {
+    std::vector<float> recordingAfter(std::chrono::milliseconds settle)
+    {
         EXPECT_TRUE(recorder->recordFor(settle)) << "the recording stalled";
         return recorder->samples();
     }
@@ -101,7 +111,8 @@ protected:
     std::optional<ScopedEnv> audio;
 };
 
-TEST_F(OnPulse, AWrittenToneIsHeardAsWrittenAndTheBufferEnds) {
+TEST_F(OnPulse, AWrittenToneIsHeardAsWrittenAndTheBufferEnds)
+{
     play(1.0);
     write();
     const double took = std::chrono::duration<double>(waitForEnd()).count();
@@ -118,7 +129,8 @@ TEST_F(OnPulse, AWrittenToneIsHeardAsWrittenAndTheBufferEnds) {
     h = nullptr;
 }
 
-TEST_F(OnPulse, PauseHaltsSoundAndPosition) {
+TEST_F(OnPulse, PauseHaltsSoundAndPosition)
+{
     play(1.0);
     write();
     playFor(400ms);
@@ -143,7 +155,8 @@ TEST_F(OnPulse, PauseHaltsSoundAndPosition) {
     EXPECT_NEAR(heard, 1.0, 0.06) << "the queued sound is kept over the pause, nothing lost or doubled";
 }
 
-TEST_F(OnPulse, ResetStopsTheSoundAndTheBuffer) {
+TEST_F(OnPulse, ResetStopsTheSoundAndTheBuffer)
+{
     play(2.0);
     write();
     playFor(300ms);
@@ -158,7 +171,8 @@ TEST_F(OnPulse, ResetStopsTheSoundAndTheBuffer) {
     h = nullptr;
 }
 
-TEST_F(OnPulse, VolumeZeroIsSilenceAndTheBufferStillPlaysThrough) {
+TEST_F(OnPulse, VolumeZeroIsSilenceAndTheBufferStillPlaysThrough)
+{
     play(0.5);
     ASSERT_EQ(waveOutSetVolume(h, 0), MMSYSERR_NOERROR);
     write();
@@ -168,7 +182,8 @@ TEST_F(OnPulse, VolumeZeroIsSilenceAndTheBufferStillPlaysThrough) {
     EXPECT_LT(rmsBetween(rec, 0, rec.size() / 2), 0.0001);
 }
 
-TEST_F(OnPulse, RateTwoHalvesThePlayingTimeKeepsThePitchAndEndsAtTheBuffersLength) {
+TEST_F(OnPulse, RateTwoHalvesThePlayingTimeKeepsThePitchAndEndsAtTheBuffersLength)
+{
     play(1.0);
     ASSERT_EQ(waveOutSetPlaybackRate(h, 0x20000), MMSYSERR_NOERROR);
     write();
@@ -183,7 +198,8 @@ TEST_F(OnPulse, RateTwoHalvesThePlayingTimeKeepsThePitchAndEndsAtTheBuffersLengt
     EXPECT_GT(toneShare(rec, 440, first + framesIn(50ms), first + framesIn(400ms)), 0.8) << "rate keeps the pitch";
 }
 
-TEST_F(OnPulse, CloseWhilePlayingIsRefusedAndTheSoundGoesOn) {
+TEST_F(OnPulse, CloseWhilePlayingIsRefusedAndTheSoundGoesOn)
+{
     play(1.0);
     write();
     EXPECT_EQ(waveOutClose(h), WAVERR_STILLPLAYING);

@@ -26,7 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int runScript(const std::string& action, const std::string& dir) {
+int runScript(const std::string& action, const std::string& dir)
+{
     const std::string script = TARVELO_PULSE_TEST_SERVER;
     std::string a = action, d = dir;
     char* argv[] = {const_cast<char*>(script.c_str()), a.data(), d.data(), nullptr};
@@ -36,19 +37,22 @@ int runScript(const std::string& action, const std::string& dir) {
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, script.c_str(), &quiet, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0) return -1;
+    if (spawned != 0)
+        return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed) {
+TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed)
+{
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.path().toStdString();
     // Sound tests run where a server was handed to them; this one ends a server, so it starts
     // its own beside that one.
-    if (const std::string why = testing::SinkRecorder::notHanded(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testing::SinkRecorder::notHanded(); !why.empty())
+        GTEST_SKIP() << why;
     ASSERT_EQ(runScript("start", path), 0) << "no private PulseAudio server could be started";
     struct StopOnExit {
         std::string path;

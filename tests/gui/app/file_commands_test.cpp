@@ -41,7 +41,7 @@ TEST_F(FileCommandsTest, SaveNeverEmptiesAFileThatHoldsData)
         UINT command;
         // The dialog's answers, relative to the drive: "" is Cancel.
         std::vector<const char*> answers;
-        bool refused;          // one message, naming the chosen file
+        bool refused;           // one message, naming the chosen file
         const char* pathAfter;  // the document's path afterwards, relative to the drive
     } cases[] = {
         {"an opened WAV asks for a name", Opened::wav, ID_FILE_SAVE, {"new.tvl"}, false, "new.tvl"},
@@ -56,7 +56,8 @@ TEST_F(FileCommandsTest, SaveNeverEmptiesAFileThatHoldsData)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(m_drive.remove() && QDir().mkpath(m_drive.path()));
-        const QString opened = MakeFile(QStringLiteral("opened.wav"), c.opened == Opened::emptyFile ? QByteArray() : wav);
+        const QString opened =
+            MakeFile(QStringLiteral("opened.wav"), c.opened == Opened::emptyFile ? QByteArray() : wav);
         const QString link = m_drive.filePath(QStringLiteral("link.wav"));
         ASSERT_TRUE(QFile::link(opened, link));
         const QString otherFile = MakeFile(QStringLiteral("other.txt"), other);
@@ -91,7 +92,8 @@ TEST_F(FileCommandsTest, SaveNeverEmptiesAFileThatHoldsData)
                 EXPECT_EQ(QFileInfo(m_drive.filePath(QString::fromUtf8(c.pathAfter))).size(), 0);
             }
         }
-        const QString pathAfter = *c.pathAfter ? SystemPathOf(m_drive.filePath(QString::fromUtf8(c.pathAfter))) : QString();
+        const QString pathAfter =
+            *c.pathAfter ? SystemPathOf(m_drive.filePath(QString::fromUtf8(c.pathAfter))) : QString();
         EXPECT_EQ(Document()->GetPathName(), pathAfter);
         Exit();
     }

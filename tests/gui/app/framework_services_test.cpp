@@ -162,7 +162,8 @@ TEST_F(FrameworkServicesTest, FloatTextReadsALeadingNumberAndShowsSixDigits)
         {QString(399, ' ') + "5", false, 7.0f},
     };
     for (const auto& c : cases) {
-        const std::string name = c.text.size() > 20 ? std::to_string(c.text.size()) + " characters" : c.text.toStdString();
+        const std::string name =
+            c.text.size() > 20 ? std::to_string(c.text.size()) + " characters" : c.text.toStdString();
         m_messages.clear();
         edit->setText(c.text);
         float value = 7.0f;
@@ -178,7 +179,8 @@ TEST_F(FrameworkServicesTest, FloatTextReadsALeadingNumberAndShowsSixDigits)
     const struct {
         float value;
         const char* shown;
-    } shown[] = {{1.0f, "1"}, {1.5f, "1.5"}, {0.1f, "0.1"}, {-0.5f, "-0.5"}, {1234567.0f, "1.23457e+06"}, {1e-5f, "1e-05"}};
+    } shown[] = {{1.0f, "1"},     {1.5f, "1.5"}, {0.1f, "0.1"}, {-0.5f, "-0.5"}, {1234567.0f, "1.23457e+06"},
+                 {1e-5f, "1e-05"}};
     for (const auto& c : shown) {
         float value = c.value;
         CDataExchange load(&form, FALSE);
@@ -321,6 +323,7 @@ TEST(FileException, EachCauseHasItsTextWithThePath)
         {Cause::genericException, "An unknown error occurred while accessing c:\\a %1.wav."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CFileException(c.cause, 0, QStringLiteral("c:\\a %1.wav")).GetErrorMessage(), QString::fromUtf8(c.text))
+        EXPECT_EQ(CFileException(c.cause, 0, QStringLiteral("c:\\a %1.wav")).GetErrorMessage(),
+                  QString::fromUtf8(c.text))
             << c.cause;
 }

@@ -273,11 +273,8 @@ TEST_F(MainWindowTest, F6MovesTheFocusToTheNextPane)
         Qt::KeyboardModifiers modifiers;
         QWidget* expected;
     } steps[] = {
-        {Qt::NoModifier, panel},
-        {Qt::NoModifier, tree},
-        {Qt::NoModifier, list},
-        {Qt::ShiftModifier, tree},
-        {Qt::ShiftModifier, panel},
+        {Qt::NoModifier, panel},   {Qt::NoModifier, tree},     {Qt::NoModifier, list},
+        {Qt::ShiftModifier, tree}, {Qt::ShiftModifier, panel},
     };
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, step.modifiers);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr UINT kShared = 40001;      // the pane and the document both handle it
+constexpr UINT kShared = 40001;  // the pane and the document both handle it
 constexpr UINT kDocumentOnly = 40002;
 constexpr UINT kNobody = 40003;
 
@@ -113,8 +113,12 @@ TEST(DocTemplateTest, NewAndOpenKeepTheDocumentAndFrameAndUpdateTheViewsAgain)
     int documentsMade = 0;
     CountingView* view = nullptr;
     CSingleDocTemplate docTemplate(
-        0, [&] { ++documentsMade; return new ProbeDocument; }, [] { return new CFrameWnd; },
-        [&]() -> CView* { return view = new CountingView; });
+        0,
+        [&] {
+            ++documentsMade;
+            return new ProbeDocument;
+        },
+        [] { return new CFrameWnd; }, [&]() -> CView* { return view = new CountingView; });
     CDocument* first = docTemplate.OpenDocumentFile(QString());
     ASSERT_NE(first, nullptr);
     CFrameWnd* frame = docTemplate.GetFrame();

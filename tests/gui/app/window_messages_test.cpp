@@ -131,14 +131,22 @@ TEST_F(WindowMessagesTest, AKeyIsItsVirtualKeyThenEachCharacterItTypes)
         std::vector<Message> expected;
     } cases[] = {
         {Qt::Key_Return, {}, "\r", false, 1, {key("OnKeyDown", VK_RETURN), key("OnChar", 13)}},
-        {Qt::Key_Enter, Qt::KeypadModifier, "\r", false, 1,
+        {Qt::Key_Enter,
+         Qt::KeypadModifier,
+         "\r",
+         false,
+         1,
          {key("OnKeyDown", VK_RETURN, KF_EXTENDED), key("OnChar", 13, KF_EXTENDED)}},
         {Qt::Key_Escape, {}, "\x1b", false, 1, {key("OnKeyDown", VK_ESCAPE), key("OnChar", 27)}},
         {Qt::Key_Backspace, {}, "\b", false, 1, {key("OnKeyDown", VK_BACK), key("OnChar", 8)}},
         {Qt::Key_Space, {}, " ", false, 1, {key("OnKeyDown", VK_SPACE), key("OnChar", 32)}},
         {Qt::Key_A, {}, "a", false, 1, {key("OnKeyDown", 'A'), key("OnChar", 'a')}},
         {Qt::Key_A, Qt::ShiftModifier, "A", false, 1, {key("OnKeyDown", 'A'), key("OnChar", 'A')}},
-        {Qt::Key_X, Qt::AltModifier, "x", false, 1,
+        {Qt::Key_X,
+         Qt::AltModifier,
+         "x",
+         false,
+         1,
          {key("OnKeyDown", 'X', KF_ALTDOWN), key("OnChar", 'x', KF_ALTDOWN)}},
         {Qt::Key_7, Qt::KeypadModifier, "7", false, 1, {key("OnKeyDown", VK_NUMPAD0 + 7), key("OnChar", '7')}},
         {Qt::Key_Left, {}, "", false, 1, {key("OnKeyDown", VK_LEFT, KF_EXTENDED)}},
@@ -183,11 +191,20 @@ TEST_F(WindowMessagesTest, ClicksCarryTheirButtonsAndKeysAndTheViewportsPoint)
         std::vector<Message> expected;
     } cases[] = {
         {"left", false, Qt::LeftButton, {}, {click("OnLButtonDown", MK_LBUTTON, client)}},
-        {"shift+ctrl left", false, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier,
+        {"shift+ctrl left",
+         false,
+         Qt::LeftButton,
+         Qt::ShiftModifier | Qt::ControlModifier,
          {click("OnLButtonDown", MK_LBUTTON | MK_SHIFT | MK_CONTROL, client)}},
-        {"left double", true, Qt::LeftButton, {},
+        {"left double",
+         true,
+         Qt::LeftButton,
+         {},
          {click("OnLButtonDown", MK_LBUTTON, client), click("OnLButtonDblClk", MK_LBUTTON, client)}},
-        {"ctrl right", false, Qt::RightButton, Qt::ControlModifier,
+        {"ctrl right",
+         false,
+         Qt::RightButton,
+         Qt::ControlModifier,
          {click("OnRButtonDown", MK_RBUTTON | MK_CONTROL, client)}},
         {"right double", true, Qt::RightButton, {}, {click("OnRButtonDown", MK_RBUTTON, client)}},
         {"middle", false, Qt::MiddleButton, {}, {}},
@@ -249,7 +266,8 @@ TEST(TrackbarNotificationTest, EveryReleaseOfTheMouseNotifiesOnceAndTheTrackbarH
     QWidget form;
     form.resize(buildDialogControls(&form, kTrackbarDialog));
     std::vector<std::pair<UINT, UINT>> notifications;
-    connectDialogNotifications(&form, kTrackbarDialog, [&](UINT id, UINT code) { notifications.emplace_back(id, code); });
+    connectDialogNotifications(&form, kTrackbarDialog,
+                               [&](UINT id, UINT code) { notifications.emplace_back(id, code); });
     auto* slider = qobject_cast<QSlider*>(findDialogItem(&form, kTrackbar));
     ASSERT_NE(slider, nullptr);
     form.show();

@@ -54,9 +54,10 @@ TEST_F(DeviceTestDialogTest, KeysPlayTheirNotesAndWriteTheMelodyThatPlayPlays)
     const struct {
         UINT key;
         int period;
-    } keys[] = {{IDC_KEY_C, 61},       {IDC_KEY_C_SHARP, 57}, {IDC_KEY_D, 54}, {IDC_KEY_D_SHARP, 51}, {IDC_KEY_E, 48},
-                {IDC_KEY_F, 45},       {IDC_KEY_F_SHARP, 43}, {IDC_KEY_G, 40}, {IDC_KEY_G_SHARP, 38}, {IDC_KEY_A, 36},
-                {IDC_KEY_A_SHARP, 34}, {IDC_KEY_B, 32},       {IDC_KEY_UPPER_C, 30}};
+    } keys[] = {{IDC_KEY_C, 61},       {IDC_KEY_C_SHARP, 57}, {IDC_KEY_D, 54},       {IDC_KEY_D_SHARP, 51},
+                {IDC_KEY_E, 48},       {IDC_KEY_F, 45},       {IDC_KEY_F_SHARP, 43}, {IDC_KEY_G, 40},
+                {IDC_KEY_G_SHARP, 38}, {IDC_KEY_A, 36},       {IDC_KEY_A_SHARP, 34}, {IDC_KEY_B, 32},
+                {IDC_KEY_UPPER_C, 30}};
     ASSERT_TRUE(WithDialog(ID_HELP_TESTDEVICE, [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Audio Device Test"));
         EXPECT_EQ(Melody(dialog)->text(), QString());

@@ -29,7 +29,8 @@ struct Shown {
 
 void PrintTo(const Shown& s, std::ostream* os)
 {
-    *os << '"' << s.manufacturer.toStdString() << "\" pitch " << s.pitch << " rate " << s.rate << " volume " << s.volume;
+    *os << '"' << s.manufacturer.toStdString() << "\" pitch " << s.pitch << " rate " << s.rate << " volume "
+        << s.volume;
 }
 
 bool Checked(QDialog& dialog, UINT id)
@@ -43,8 +44,8 @@ Shown Read(QDialog& dialog)
 {
     auto* label = qobject_cast<QLabel*>(findDialogItem(&dialog, IDC_MANUFACTURER));
     EXPECT_NE(label, nullptr);
-    return Shown{label ? label->text() : QString(), Checked(dialog, IDC_PITCH_CONTROL), Checked(dialog, IDC_RATE_CONTROL),
-                 Checked(dialog, IDC_VOLUME_CONTROL)};
+    return Shown{label ? label->text() : QString(), Checked(dialog, IDC_PITCH_CONTROL),
+                 Checked(dialog, IDC_RATE_CONTROL), Checked(dialog, IDC_VOLUME_CONTROL)};
 }
 
 }  // namespace

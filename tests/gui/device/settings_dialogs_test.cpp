@@ -67,12 +67,9 @@ TEST_F(SettingsDialogTest, RateAndPitchReachTheDeviceOnlyAtTheNextStart)
         Call call;
         std::optional<DWORD> sent;  // none: refused by the device
     } cases[] = {
-        {ID_OPTIONS_SETSPEED, "1.5", Call::Rate, 0x14000},
-        {ID_OPTIONS_SETSPEED, "1.6", Call::Rate, 0x18000},
-        {ID_OPTIONS_SETSPEED, "0.75", Call::Rate, 0x8000},
-        {ID_OPTIONS_SETPITCH, "1.5", Call::Pitch, 0x14000},
-        {ID_OPTIONS_SETPITCH, "2x", Call::Pitch, 0x20000},
-        {ID_OPTIONS_SETSPEED, "0", Call::Rate, std::nullopt},
+        {ID_OPTIONS_SETSPEED, "1.5", Call::Rate, 0x14000},        {ID_OPTIONS_SETSPEED, "1.6", Call::Rate, 0x18000},
+        {ID_OPTIONS_SETSPEED, "0.75", Call::Rate, 0x8000},        {ID_OPTIONS_SETPITCH, "1.5", Call::Pitch, 0x14000},
+        {ID_OPTIONS_SETPITCH, "2x", Call::Pitch, 0x20000},        {ID_OPTIONS_SETSPEED, "0", Call::Rate, std::nullopt},
         {ID_OPTIONS_SETPITCH, "-0.5", Call::Pitch, std::nullopt},
     };
     PlayListOfOne();

@@ -47,12 +47,19 @@ protected:
     QString MakeRecorder()
     {
         const QByteArray out = QFile::encodeName(Out(QString()));
-        const QString script = MakeFile(QStringLiteral("tools/record"),
-                                        "#!/bin/sh\n"
-                                        "printf '%s\\0' \"$@\" > '" + out + "args'\n"
-                                        "printf '%s' \"$TARVELO_SHOW_COMMAND\" > '" + out + "show'\n"
-                                        "printf '%s' $$ > '" + out + "pid'\n"
-                                        "touch '" + out + "done'\n");
+        const QString script =
+            MakeFile(QStringLiteral("tools/record"), "#!/bin/sh\n"
+                                                     "printf '%s\\0' \"$@\" > '" +
+                                                         out +
+                                                         "args'\n"
+                                                         "printf '%s' \"$TARVELO_SHOW_COMMAND\" > '" +
+                                                         out +
+                                                         "show'\n"
+                                                         "printf '%s' $$ > '" +
+                                                         out +
+                                                         "pid'\n"
+                                                         "touch '" +
+                                                         out + "done'\n");
         EXPECT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         EXPECT_TRUE(QDir().mkpath(Out(QString())));
         return QStringLiteral("c:\\tools\\record");

@@ -24,10 +24,7 @@ namespace {
 class FileListFilesTest : public StartedPlayer {
 protected:
     // A WAV file of its own for each name: its data as long as the name's first letter says.
-    static QByteArray Wav(const QString& name)
-    {
-        return testsupport::stereoWav(std::size_t(name.at(0).unicode()) * 4);
-    }
+    static QByteArray Wav(const QString& name) { return testsupport::stereoWav(std::size_t(name.at(0).unicode()) * 4); }
 
     // Three files in c:\music, entry `current` current.
     void Begin(LONG current = 0)
@@ -154,7 +151,10 @@ TEST_F(FileListFilesTest, EveryOtherEndOfTheRename)
         {"Escape in the edit", QStringLiteral("x.wav"), Qt::Key_Escape, QStringLiteral("c:\\music\\b.wav"), unchanged},
         {"Escape in the list", QStringLiteral("x.wav"), Qt::Key_unknown, QStringLiteral("c:\\music\\b.wav"), unchanged},
         {"an empty text", QString(), Qt::Key_Return, QStringLiteral("c:\\music\\b.wav"), unchanged},
-        {"no .wav", QStringLiteral("b.txt"), Qt::Key_Return, QStringLiteral("c:\\music\\b.txt"),
+        {"no .wav",
+         QStringLiteral("b.txt"),
+         Qt::Key_Return,
+         QStringLiteral("c:\\music\\b.txt"),
          {"a.wav", "b.txt", "c.wav"}},
     };
     for (const Case& c : cases) {
@@ -184,8 +184,8 @@ TEST_F(FileListFilesTest, AClickWhileTheEditIsOpenCommitsAndKeepsTheCurrentEntry
 {
     Begin(1);
     RenameTo(QStringLiteral("z.wav"));
-    const int y = List()->m_nTopMargin + 2 * List()->m_nRowHeight + List()->m_nRowHeight / 2 -
-                  List()->GetScrollPosition().y;
+    const int y =
+        List()->m_nTopMargin + 2 * List()->m_nRowHeight + List()->m_nRowHeight / 2 - List()->GetScrollPosition().y;
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(40, y));
     EXPECT_EQ(Edit(), nullptr);
     EXPECT_EQ(Doc().m_nCurrent, 1);
@@ -268,7 +268,13 @@ TEST_F(FileListFilesTest, LookAlikeNamesAreEachTheirOwnEntry)
 {
     ASSERT_TRUE(QDir().mkpath(Native(QString())));
     const QByteArray dir = QFile::encodeName(Native(QString()));
-    const QList<QByteArray> names{"a\\b.wav", "a\xEF\xBC\xBC" "b.wav", "a\xFF" "b.wav", "a\xFE" "b.wav"};
+    const QList<QByteArray> names{"a\\b.wav",
+                                  "a\xEF\xBC\xBC"
+                                  "b.wav",
+                                  "a\xFF"
+                                  "b.wav",
+                                  "a\xFE"
+                                  "b.wav"};
     const auto make = [&] {
         for (qsizetype i = 0; i < names.size(); ++i) {
             const int fd = ::open((dir + names[i]).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

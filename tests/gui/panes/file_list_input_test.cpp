@@ -51,8 +51,8 @@ protected:
     // A point in the middle of row i, in the viewport.
     QPoint RowPoint(int i) const
     {
-        const int y = List()->m_nTopMargin + i * List()->m_nRowHeight + List()->m_nRowHeight / 2 -
-                      List()->GetScrollPosition().y;
+        const int y =
+            List()->m_nTopMargin + i * List()->m_nRowHeight + List()->m_nRowHeight / 2 - List()->GetScrollPosition().y;
         return QPoint(List()->width() / 2, y);
     }
 
@@ -110,7 +110,7 @@ TEST_F(FileListInputTest, KeysAndCharactersDriveThePlayer)
         {Qt::Key_Down, 0, true, 2, false},
         {Qt::Key_Home, 0, true, 0, false},
         {Qt::Key_End, 0, true, 2, false},
-        {Qt::Key_F5, 0, true, 0, false},  // the directory read again: entry 0 current
+        {Qt::Key_F5, 0, true, 0, false},     // the directory read again: entry 0 current
         {Qt::Key_Escape, 0, true, 1, true},  // no rename open: nothing
         {Qt::Key_unknown, 'b', true, 0, false},
         {Qt::Key_unknown, 'p', true, 0, false},

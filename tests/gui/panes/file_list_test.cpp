@@ -80,10 +80,7 @@ protected:
     int ScrollY() const { return m_view.GetScrollPosition().y; }
     // Where row i of the content appears in the viewport.
     int RowTop(int i) const { return m_view.m_nTopMargin + i * RowHeight() - ScrollY(); }
-    int CellHeight() const
-    {
-        return QFontMetrics(m_view.m_fontList.font(), m_view.viewport()).height();
-    }
+    int CellHeight() const { return QFontMetrics(m_view.m_fontList.font(), m_view.viewport()).height(); }
 
     // The entries name no real files: the initial update's test load reports them.
     playertest::MessageBoxRecorder m_boxes;
@@ -145,9 +142,14 @@ TEST_F(FileListTest, FileNameOfIsTheLastComponent)
         const char* path;
         const char* name;
     } cases[] = {
-        {"c:\\music\\a.wav", "a.wav"}, {"c:\\a b\\c.d.wav", "c.d.wav"}, {"a.wav", "a.wav"},
-        {"c:", "c:"},                   {"c:\\dir\\", ""},              {"", ""},
-        {"\\x.wav", "x.wav"},           {"c:/unix/style.wav", "c:/unix/style.wav"},
+        {"c:\\music\\a.wav", "a.wav"},
+        {"c:\\a b\\c.d.wav", "c.d.wav"},
+        {"a.wav", "a.wav"},
+        {"c:", "c:"},
+        {"c:\\dir\\", ""},
+        {"", ""},
+        {"\\x.wav", "x.wav"},
+        {"c:/unix/style.wav", "c:/unix/style.wav"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CTarveloView::FileNameOf(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
@@ -226,7 +228,7 @@ TEST_F(FileListTest, TheWheelScrollsFivePixelsAWholeNotch)
         int delta;
         int expected;
     } cases[] = {
-        {100, 240, 90}, {100, -240, 110}, {100, 60, 100}, {100, -119, 100},
+        {100, 240, 90}, {100, -240, 110}, {100, 60, 100},   {100, -119, 100},
         {100, 360, 85}, {3, 240, 0},      {100, -120, 105},
     };
     for (const auto& c : cases) {
@@ -247,8 +249,8 @@ TEST_F(FileListTest, TheCurrentRowsTextCellAloneIsHighlighted)
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->top(), RowTop(2));
     EXPECT_EQ(cell->height(), CellHeight());
-    const int textWidth = QFontMetrics(m_view.m_fontList.font(), m_view.viewport())
-                              .horizontalAdvance(QStringLiteral("track 2.wav"));
+    const int textWidth =
+        QFontMetrics(m_view.m_fontList.font(), m_view.viewport()).horizontalAdvance(QStringLiteral("track 2.wav"));
     EXPECT_EQ(cell->width(), textWidth) << "the cell of the text, not the row";
     EXPECT_EQ(image.pixel(cell->right() + 2, cell->center().y()), qRgb(255, 255, 255));
     EXPECT_TRUE(hasInk(image, *cell)) << "the name is drawn on it";
@@ -273,7 +275,7 @@ TEST_F(FileListTest, ALongListDrawsTheRowsCutByTheEdgesToo)
     const struct {
         const char* name;
         int current;
-        int visibleTop;     // viewport rows where its cell must show
+        int visibleTop;  // viewport rows where its cell must show
         int visibleBottom;
     } cases[] = {
         {"cut at the top", firstCut, 0, RowTop(firstCut) + CellHeight() - 1},

@@ -176,7 +176,10 @@ TEST_F(TransportPanelTest, AThumbHeldWhilePlayingSeeksWhereTheUserLetsItGo)
         option.sliderPosition = option.sliderValue = Slider()->value();
         option.minimum = Slider()->minimum();
         option.maximum = Slider()->maximum();
-        return Slider()->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, Slider()).center();
+        return Slider()
+            ->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, Slider())
+            .center();
     };
     const struct {
         const char* name;
@@ -198,7 +201,8 @@ TEST_F(TransportPanelTest, AThumbHeldWhilePlayingSeeksWhereTheUserLetsItGo)
         ASSERT_GT(held, 800) << "the thumb moved well past the play position";
         AdvanceAndIdle(500ms);
         EXPECT_EQ(Slider()->value(), held) << "the ticks leave a held thumb alone";
-        QTest::mouseRelease(Slider(), Qt::LeftButton, {}, c.onThumb ? QPoint(Slider()->width() * 3 / 4, from.y()) : from);
+        QTest::mouseRelease(Slider(), Qt::LeftButton, {},
+                            c.onThumb ? QPoint(Slider()->width() * 3 / 4, from.y()) : from);
 
         EXPECT_EQ(Doc().m_dwPausePosition, DWORD(held));
         EXPECT_EQ(ButtonCaption(), QStringLiteral("Play"));
@@ -229,9 +233,8 @@ TEST_F(TransportPanelTest, KeysOnThePanel)
         const char* caption;
         bool treeFocused;
     } cases[] = {
-        {Qt::Key_PageUp, 0, "Play", false},  {Qt::Key_Up, 0, "Play", false},
-        {Qt::Key_PageDown, 2, "Play", false}, {Qt::Key_Down, 2, "Play", false},
-        {Qt::Key_Right, 1, "Pause", false},  {Qt::Key_Left, 1, "Play", true},
+        {Qt::Key_PageUp, 0, "Play", false}, {Qt::Key_Up, 0, "Play", false},     {Qt::Key_PageDown, 2, "Play", false},
+        {Qt::Key_Down, 2, "Play", false},   {Qt::Key_Right, 1, "Pause", false}, {Qt::Key_Left, 1, "Play", true},
         {Qt::Key_Home, 1, "Play", false},
     };
     for (const auto& c : cases) {

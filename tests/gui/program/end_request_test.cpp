@@ -59,8 +59,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int spawned = posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
-                                        pointers(env).data());
+        const int spawned =
+            posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(), pointers(env).data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             m_pid = -1;
@@ -145,9 +145,8 @@ protected:
         for (const char* dir : {"drive", "config/kovra", "runtime"})
             ASSERT_TRUE(QDir(m_home.path()).mkpath(QString::fromUtf8(dir)));
         // The runtime folder is the user's alone, or Qt refuses it.
-        ASSERT_TRUE(QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")), QFile::ReadOwner |
-                                                                                          QFile::WriteOwner |
-                                                                                          QFile::ExeOwner));
+        ASSERT_TRUE(QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QFile song(m_home.filePath(QStringLiteral("drive/song.wav")));
         ASSERT_TRUE(song.open(QIODevice::WriteOnly));
         // A recent file from an earlier run, which the close writes back after the new one.
@@ -176,8 +175,8 @@ protected:
         for (const int signalNumber : c.sent)
             program.send(signalNumber);
         ASSERT_TRUE(waitFor([&] { return program.ended(); })) << "still running: " << program.errors();
-        ASSERT_TRUE(WIFEXITED(program.status())) << "ended by signal " << WTERMSIG(program.status()) << ": "
-                                                 << program.errors();
+        ASSERT_TRUE(WIFEXITED(program.status()))
+            << "ended by signal " << WTERMSIG(program.status()) << ": " << program.errors();
         exitStatus = WEXITSTATUS(program.status());
     }
 

@@ -145,8 +145,8 @@ TEST_F(PlayListTest, ScanningADriveRootListsItsWavEntriesWithFullPathsAndStops)
     Doc().m_strDirectory = QStringLiteral("c:");
     Doc().ScanDirectory();
     // A directory whose name matches is listed as well; the search's order, never sorted here.
-    EXPECT_EQ(Doc().m_fileList, (QStringList{QStringLiteral("c:\\A.WAV"), QStringLiteral("c:\\b.wav"),
-                                             QStringLiteral("c:\\c.wav")}));
+    EXPECT_EQ(Doc().m_fileList,
+              (QStringList{QStringLiteral("c:\\A.WAV"), QStringLiteral("c:\\b.wav"), QStringLiteral("c:\\c.wav")}));
     EXPECT_EQ(Doc().m_nCurrent, 0);
     ExpectStopped();
     EXPECT_TRUE(List()->m_strRenamePath.isEmpty()) << "a rename in progress is cancelled";
@@ -170,7 +170,8 @@ TEST_F(PlayListTest, SelectFilesWhilePlayingReplacesTheListAndTheSoundGoesOn)
     QStringList native;
     QStringList chosen;
     for (int i = 0; i < 120; ++i) {
-        native.append(MakeFile(QStringLiteral("a folder with a long name/track number %1 of the long list.wav").arg(i, 3, 10, QLatin1Char('0'))));
+        native.append(MakeFile(QStringLiteral("a folder with a long name/track number %1 of the long list.wav")
+                                   .arg(i, 3, 10, QLatin1Char('0'))));
         chosen.append(SystemPathOf(native.last()));
     }
     ASSERT_GT(chosen.join(QLatin1Char(' ')).size(), 3 * 2048);

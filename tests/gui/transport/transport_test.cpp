@@ -118,9 +118,9 @@ TEST_F(TransportTest, StopThenPlayStartsTheEntryAgainWithTheRangeOfItsFirstStart
 
 struct StartFailure {
     const char* name;
-    bool notWave;        // the file is no WAV file: the load fails
-    Call failingCall;    // otherwise this device call fails
-    bool sessionLeft;    // the session was opened but not written
+    bool notWave;      // the file is no WAV file: the load fails
+    Call failingCall;  // otherwise this device call fails
+    bool sessionLeft;  // the session was opened but not written
 };
 
 void PrintTo(const StartFailure& failure, std::ostream* os)
@@ -162,10 +162,10 @@ TEST_P(FailedStartTest, LeavesTheCaptionsAtPauseAndTheNextPlayPauses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transport, FailedStartTest,
-    testing::Values(StartFailure{"NoWaveFile", true, Call::Open, false},
-                    StartFailure{"DeviceDoesNotOpen", false, Call::Open, false},
-                    StartFailure{"BufferNotWritten", false, Call::Write, true}),
-    [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
+                         testing::Values(StartFailure{"NoWaveFile", true, Call::Open, false},
+                                         StartFailure{"DeviceDoesNotOpen", false, Call::Open, false},
+                                         StartFailure{"BufferNotWritten", false, Call::Write, true}),
+                         [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(TransportTest, AFailedResumeKeepsThePausePositionForTheNextResume)
 {
@@ -223,7 +223,7 @@ TEST_F(TransportTest, AResumedFileEndsAtItsOwnEnd)
         int secondMs;  // then Select Files of a file this long, or the first rewritten this long
         bool rewrite;
         int seekMs;
-        int heardMs;   // from the resume to the end
+        int heardMs;  // from the resume to the end
     } cases[] = {
         {"long, then a short one", 5000, 2000, false, 1000, 1000},
         {"short, then a long one", 2000, 5000, false, 1000, 4000},
@@ -310,12 +310,8 @@ TEST_F(TransportTest, MenuItemsAreFoundByTheirExactCaption)
         const char* text;
         bool found;
     } cases[] = {
-        {bar, "&play", false},
-        {bar, "Play", false},
-        {bar, "", false},
-        {play, "&Repeat", true},
-        {play, "Repeat", false},
-        {play, "", false},  // separators have no text and match nothing
+        {bar, "&play", false},   {bar, "Play", false}, {bar, "", false}, {play, "&Repeat", true},
+        {play, "Repeat", false}, {play, "", false},  // separators have no text and match nothing
     };
     for (const auto& c : cases) {
         const int position = CTarveloDoc::FindMenuPosition(c.menu, QString::fromUtf8(c.text));

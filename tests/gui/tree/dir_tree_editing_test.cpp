@@ -68,7 +68,8 @@ protected:
     bool IsDir(const QString& relativePath) const { return QFileInfo(NativeOf(relativePath)).isDir(); }
     QStringList OnDisk(const QString& relativePath) const
     {
-        return QDir(NativeOf(relativePath)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(NativeOf(relativePath))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     // The left button pressed on the item's label, moved through the points and let go at the
@@ -290,8 +291,8 @@ TEST_F(DirTreeEditingTest, ADropOnAnotherFileSystemFailsAndLeavesBothSides)
         GTEST_SKIP() << "no second file system here: " << other.whyNot();
     qputenv("TARVELO_DRIVES", ("c=" + m_drive.path() + ";d=" + other.path()).toUtf8());
     StartWithDirectories();
-    const std::vector<QPoint> shown = Drag(Item("c:\\Music"), {LabelPoint(Item("c:\\Music")) + QPoint(0, 40),
-                                                                LabelPoint(Item("d:"))});
+    const std::vector<QPoint> shown =
+        Drag(Item("c:\\Music"), {LabelPoint(Item("c:\\Music")) + QPoint(0, 40), LabelPoint(Item("d:"))});
     EXPECT_FALSE(shown.empty());
     ExpectWarning(QStringLiteral("Unable to rename directory."));
     EXPECT_EQ(OnDisk("Music/Album"), QStringList{"track.txt"});

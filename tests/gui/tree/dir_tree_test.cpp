@@ -51,11 +51,11 @@ TEST_F(DirTreeTest, TheSavedDirectoryIsWalkedToAsFarAsItsComponentsMatch)
         const char* selected;
     } cases[] = {
         {"c:\\Music\\Album", "c:\\Music\\Album"},
-        {"C:\\Music\\Album", "c:\\Music\\Album"},   // the drive letter in any case
-        {"c:\\music\\Album", "c:"},                 // a component in the wrong case matches nothing
-        {"c:\\Music\\Gone\\Deeper", "c:\\Music"},   // the deepest ancestor that is there
-        {"c:\\Music\\", "c:\\Music"},               // the empty last component matches nothing
-        {"q:\\Music", "c:"},                        // no such drive: the first one
+        {"C:\\Music\\Album", "c:\\Music\\Album"},  // the drive letter in any case
+        {"c:\\music\\Album", "c:"},                // a component in the wrong case matches nothing
+        {"c:\\Music\\Gone\\Deeper", "c:\\Music"},  // the deepest ancestor that is there
+        {"c:\\Music\\", "c:\\Music"},              // the empty last component matches nothing
+        {"q:\\Music", "c:"},                       // no such drive: the first one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved);

@@ -66,7 +66,7 @@ TEST_F(Tones, EachNoteIsAPulseTrainAtItsPeriod)
     const struct {
         const char* name;
         int period;
-    } notes[] = {{"C", 61},  {"C+", 57}, {"D", 54}, {"D+", 51}, {"E", 48},  {"F", 45}, {"F+", 43},
+    } notes[] = {{"C", 61}, {"C+", 57}, {"D", 54}, {"D+", 51}, {"E", 48}, {"F", 45}, {"F+", 43},
                  {"G", 40}, {"G+", 38}, {"A", 36}, {"A+", 34}, {"B", 32}, {"c", 30}};
     for (const auto& note : notes) {
         SCOPED_TRACE(note.name);
@@ -90,15 +90,9 @@ TEST_F(Tones, AMelodyIsOneBufferOfItsNotes)
         const char* text;
         std::vector<int> periods;
     } melodies[] = {
-        {"CDE", {61, 54, 48}},
-        {"C+D", {57, 54}},
-        {"c", {30}},
-        {"d", {kSilence}},
-        {"+", {kSilence}},
-        {"+C", {kSilence, 61}},
-        {"C++", {kSilence}},
-        {"A B", {36, kSilence, 32}},
-        {"A+A", {34, 36}},
+        {"CDE", {61, 54, 48}}, {"C+D", {57, 54}},           {"c", {30}},
+        {"d", {kSilence}},     {"+", {kSilence}},           {"+C", {kSilence, 61}},
+        {"C++", {kSilence}},   {"A B", {36, kSilence, 32}}, {"A+A", {34, 36}},
     };
     for (const auto& melody : melodies) {
         SCOPED_TRACE(melody.text);
@@ -207,11 +201,11 @@ TEST_P(ToneFailure, IsReportedOnceAndLeavesNothingAThirdToneTripsOn)
         freePcmBlock(first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ToneFailure, ::testing::Values(
-    FailureCase{"reset_of_the_previous", Call::Reset, 0, true, 2},
-    FailureCase{"open", Call::Open, -1, false, 0},
-    FailureCase{"prepare", Call::Prepare, -1, true, 1},
-    FailureCase{"write", Call::Write, -1, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, ToneFailure,
+                         ::testing::Values(FailureCase{"reset_of_the_previous", Call::Reset, 0, true, 2},
+                                           FailureCase{"open", Call::Open, -1, false, 0},
+                                           FailureCase{"prepare", Call::Prepare, -1, true, 1},
+                                           FailureCase{"write", Call::Write, -1, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,10 +19,9 @@ struct FixedPointCase {
 TEST(ToFixedPoint, WholePartAndOneOfThreeFractions)
 {
     const FixedPointCase cases[] = {
-        {1.0f, 1, 0},           {1.25f, 1, 0x4000},     {1.5f, 1, 0x4000},  {1.75f, 1, 0x8000},
-        {0.9f, 0, 0x8000},      {2.0f, 2, 0},           {-0.5f, 0, 0},      {-1.5f, 0xFFFF, 0},
-        {0.0f, 0, 0},           {0.5f, 0, 0x4000},      {0.51f, 0, 0x8000}, {0.01f, 0, 0x4000},
-        {65536.0f, 0, 0x8000},  {3.0f, 3, 0},
+        {1.0f, 1, 0},       {1.25f, 1, 0x4000}, {1.5f, 1, 0x4000},     {1.75f, 1, 0x8000}, {0.9f, 0, 0x8000},
+        {2.0f, 2, 0},       {-0.5f, 0, 0},      {-1.5f, 0xFFFF, 0},    {0.0f, 0, 0},       {0.5f, 0, 0x4000},
+        {0.51f, 0, 0x8000}, {0.01f, 0, 0x4000}, {65536.0f, 0, 0x8000}, {3.0f, 3, 0},
     };
     for (const FixedPointCase& c : cases) {
         const DWORD expected = c.whole << 16 | c.fraction;

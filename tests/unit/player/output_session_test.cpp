@@ -88,15 +88,19 @@ TEST_P(StartSessionSupport, AppliesExactlyTheSettingsTheDeviceOffersInOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bits, StartSessionSupport, ::testing::Values(
-    SupportCase{"none", 0, {Call::Open, Call::Prepare, Call::Caps, Call::Write}},
-    SupportCase{"all", WAVECAPS_PITCH | WAVECAPS_PLAYBACKRATE | WAVECAPS_VOLUME,
-                {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Pitch, Call::Volume, Call::Write}},
-    SupportCase{"rate", WAVECAPS_PLAYBACKRATE, {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Write}},
-    SupportCase{"pitch", WAVECAPS_PITCH, {Call::Open, Call::Prepare, Call::Caps, Call::Pitch, Call::Write}},
-    SupportCase{"volume", WAVECAPS_VOLUME, {Call::Open, Call::Prepare, Call::Caps, Call::Volume, Call::Write}},
-    SupportCase{"volume_and_others_not_named", WAVECAPS_VOLUME | WAVECAPS_LRVOLUME | WAVECAPS_SYNC,
-                {Call::Open, Call::Prepare, Call::Caps, Call::Volume, Call::Write}}),
+INSTANTIATE_TEST_SUITE_P(
+    Bits, StartSessionSupport,
+    ::testing::Values(
+        SupportCase{"none", 0, {Call::Open, Call::Prepare, Call::Caps, Call::Write}},
+        SupportCase{"all",
+                    WAVECAPS_PITCH | WAVECAPS_PLAYBACKRATE | WAVECAPS_VOLUME,
+                    {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Pitch, Call::Volume, Call::Write}},
+        SupportCase{"rate", WAVECAPS_PLAYBACKRATE, {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Write}},
+        SupportCase{"pitch", WAVECAPS_PITCH, {Call::Open, Call::Prepare, Call::Caps, Call::Pitch, Call::Write}},
+        SupportCase{"volume", WAVECAPS_VOLUME, {Call::Open, Call::Prepare, Call::Caps, Call::Volume, Call::Write}},
+        SupportCase{"volume_and_others_not_named",
+                    WAVECAPS_VOLUME | WAVECAPS_LRVOLUME | WAVECAPS_SYNC,
+                    {Call::Open, Call::Prepare, Call::Caps, Call::Volume, Call::Write}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StartFailureCase {
@@ -132,17 +136,28 @@ TEST_P(StartSessionFailure, StopsAtTheFailingStepWithOneMessage)
     EXPECT_NE(s.doc->m_waveHeader.lpData, nullptr) << "the buffer belongs to the document until it is closed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, StartSessionFailure, ::testing::Values(
-    StartFailureCase{"open", Call::Open, -1, {Call::Open}, false},
-    StartFailureCase{"prepare", Call::Prepare, -1, {Call::Open, Call::Prepare}, true},
-    StartFailureCase{"caps", Call::Caps, -1, {Call::Open, Call::Prepare, Call::Caps}, true},
-    StartFailureCase{"write", Call::Write, -1,
-                     {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Pitch, Call::Volume, Call::Write}, true},
-    // A setting the device refuses is reported, and the file plays with the device's own.
-    StartFailureCase{"rate", Call::Rate, 0,
-                     {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Pitch, Call::Volume, Call::Write}, true},
-    StartFailureCase{"volume", Call::Volume, 0,
-                     {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Pitch, Call::Volume, Call::Write}, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StartSessionFailure,
+    ::testing::Values(
+        StartFailureCase{"open", Call::Open, -1, {Call::Open}, false},
+        StartFailureCase{"prepare", Call::Prepare, -1, {Call::Open, Call::Prepare}, true},
+        StartFailureCase{"caps", Call::Caps, -1, {Call::Open, Call::Prepare, Call::Caps}, true},
+        StartFailureCase{"write",
+                         Call::Write,
+                         -1,
+                         {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Pitch, Call::Volume, Call::Write},
+                         true},
+        // A setting the device refuses is reported, and the file plays with the device's own.
+        StartFailureCase{"rate",
+                         Call::Rate,
+                         0,
+                         {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Pitch, Call::Volume, Call::Write},
+                         true},
+        StartFailureCase{"volume",
+                         Call::Volume,
+                         0,
+                         {Call::Open, Call::Prepare, Call::Caps, Call::Rate, Call::Pitch, Call::Volume, Call::Write},
+                         true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CloseCase {
@@ -174,11 +189,12 @@ TEST_P(CloseSessionSteps, StopsAtAFailingStepAndFreesOnlyAfterTheClose)
     EXPECT_NE(s.doc->m_hWaveOut, nullptr) << "clearing the handle is the caller's";
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, CloseSessionSteps, ::testing::Values(
-    CloseCase{"all_succeed", std::nullopt, {Call::Reset, Call::Unprepare, Call::Close}},
-    CloseCase{"reset_fails", Call::Reset, {Call::Reset}},
-    CloseCase{"unprepare_fails", Call::Unprepare, {Call::Reset, Call::Unprepare}},
-    CloseCase{"close_fails", Call::Close, {Call::Reset, Call::Unprepare, Call::Close}}),
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CloseSessionSteps,
+    ::testing::Values(CloseCase{"all_succeed", std::nullopt, {Call::Reset, Call::Unprepare, Call::Close}},
+                      CloseCase{"reset_fails", Call::Reset, {Call::Reset}},
+                      CloseCase{"unprepare_fails", Call::Unprepare, {Call::Reset, Call::Unprepare}},
+                      CloseCase{"close_fails", Call::Close, {Call::Reset, Call::Unprepare, Call::Close}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PositionCase {
@@ -208,12 +224,12 @@ TEST_P(PlayPosition, ConvertsTheDevicesUnitsAndAddsThePausePosition)
 }
 
 // 500 ms is 22 050 samples and 88 200 bytes of this format.
-INSTANTIATE_TEST_SUITE_P(Types, PlayPosition, ::testing::Values(
-    PositionCase{"ms", TIME_MS, 1500},
-    PositionCase{"samples", TIME_SAMPLES, 1500},
-    PositionCase{"bytes", TIME_BYTES, 1500},
-    PositionCase{"smpte_cannot_be_used", TIME_SMPTE, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, PlayPosition,
+                         ::testing::Values(PositionCase{"ms", TIME_MS, 1500},
+                                           PositionCase{"samples", TIME_SAMPLES, 1500},
+                                           PositionCase{"bytes", TIME_BYTES, 1500},
+                                           PositionCase{"smpte_cannot_be_used", TIME_SMPTE, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayPositionFailure, AFailingQueryIsReportedOnceAndGivesMinusOne)
 {
@@ -264,11 +280,12 @@ TEST_P(ReportWaveErrorChain, ShowsTheFirstTextThatCanBeFound)
     EXPECT_EQ(boxes.boxes().front().type & MB_TYPEMASK, MB_OK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lookups, ReportWaveErrorChain, ::testing::Values(
-    ReportCase{"known_code", WAVERR_BADFORMAT, 0, WAVERR_BADFORMAT},
-    ReportCase{"unknown_code_shows_bad_error_number", 4711, 0, MMSYSERR_BADERRNUM},
-    ReportCase{"failed_lookup_shows_its_own_error", WAVERR_BADFORMAT, 1, MMSYSERR_NOMEM},
-    ReportCase{"both_lookups_fail", WAVERR_BADFORMAT, 2, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, ReportWaveErrorChain,
+    ::testing::Values(ReportCase{"known_code", WAVERR_BADFORMAT, 0, WAVERR_BADFORMAT},
+                      ReportCase{"unknown_code_shows_bad_error_number", 4711, 0, MMSYSERR_BADERRNUM},
+                      ReportCase{"failed_lookup_shows_its_own_error", WAVERR_BADFORMAT, 1, MMSYSERR_NOMEM},
+                      ReportCase{"both_lookups_fail", WAVERR_BADFORMAT, 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportWaveErrorChain, NoErrorShowsNothing)

@@ -54,8 +54,8 @@ TEST(TarveloDocConstruction, DirectoryFromTheSettingOrDrive)
         CTarveloDoc doc;
         EXPECT_EQ(doc.m_strDirectory, QStringLiteral("c:"));
     }
-    ASSERT_TRUE(app.WriteProfileString(QStringLiteral("File"), QStringLiteral("Directory"),
-                                       QStringLiteral("c:\\Music\\Jazz")));
+    ASSERT_TRUE(
+        app.WriteProfileString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("c:\\Music\\Jazz")));
     CTarveloDoc doc;
     EXPECT_EQ(doc.m_strDirectory, QStringLiteral("c:\\Music\\Jazz"));
 }

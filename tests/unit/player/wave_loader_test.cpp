@@ -26,16 +26,17 @@ constexpr const char* kCorrupt = "The file is corrupt";
 
 // A different format from every case's, so that a load which must not touch the format
 // can be seen not to.
-const WavLayout kEarlierLoad{.format = PcmFormat{.channels = 1, .samplesPerSec = 8000, .avgBytesPerSec = 8000,
-                                                 .blockAlign = 1, .bitsPerSample = 8},
-                             .dataBytes = 8};
+const WavLayout kEarlierLoad{
+    .format =
+        PcmFormat{.channels = 1, .samplesPerSec = 8000, .avgBytesPerSec = 8000, .blockAlign = 1, .bitsPerSample = 8},
+    .dataBytes = 8};
 
 struct LoaderCase {
     const char* name;
     WavLayout layout;
     LONG startMs;
     int result;
-    const char* text;  // the message, or null for none
+    const char* text;         // the message, or null for none
     std::size_t skipped = 0;  // bytes of data before the first one copied
     std::size_t length = 0;   // bytes copied
     bool fileExists = true;
@@ -75,8 +76,9 @@ TEST_P(LoaderTable, ResultMessageFormatAndBuffer)
     CTarveloDoc doc;
     MessageBoxRecorder boxes;
     // The header holds an earlier load that no session played: a failing load leaves it.
-    ASSERT_EQ(doc.LoadWaveFile(writeDriveFile("earlier.wav", buildWav(kEarlierLoad)), doc.m_waveFormat,
-                               doc.m_waveHeader, 0), 0);
+    ASSERT_EQ(
+        doc.LoadWaveFile(writeDriveFile("earlier.wav", buildWav(kEarlierLoad)), doc.m_waveFormat, doc.m_waveHeader, 0),
+        0);
     doc.m_waveFormat.cbSize = 0x5A5A;
     const WAVEHDR before = doc.m_waveHeader;
 
@@ -121,8 +123,9 @@ char* const kNewBuffer = reinterpret_cast<char*>(2);
 Outcome outcomeOf(bool headerOnly, const QString& path)
 {
     CTarveloDoc doc;
-    EXPECT_EQ(doc.LoadWaveFile(writeDriveFile("earlier.wav", buildWav(kEarlierLoad)), doc.m_waveFormat,
-                               doc.m_waveHeader, 0), 0);
+    EXPECT_EQ(
+        doc.LoadWaveFile(writeDriveFile("earlier.wav", buildWav(kEarlierLoad)), doc.m_waveFormat, doc.m_waveHeader, 0),
+        0);
     const char* earlier = doc.m_waveHeader.lpData;
     doc.m_waveFormat.cbSize = 0x5A5A;
     MessageBoxRecorder boxes;
@@ -164,38 +167,49 @@ TEST_P(LoaderTable, TheHeaderCheckGivesTheOutcomeOfALoadFromTheStart)
 }
 
 // 1234 ms at 176 400 bytes a second is 217 677.6 bytes, brought down to the frame of 4 bytes.
-INSTANTIATE_TEST_SUITE_P(Layouts, LoaderTable, ::testing::Values(
-    LoaderCase{"plain44", {}, 0, 0, nullptr, 0, 64},
-    LoaderCase{"fact56", {.factChunk = true}, 0, 0, nullptr, 0, 64},
-    LoaderCase{"format18_46", {.formatChunkSize = 18}, 0, 0, nullptr, 0, 64},
-    LoaderCase{"format18_fact58", {.formatChunkSize = 18, .factChunk = true}, 0, 0, nullptr, 0, 64},
-    LoaderCase{"list_between", {.listChunk = true}, 0, -4, kCorrupt},
-    LoaderCase{"fact_then_list", {.factChunk = true, .factFollower = "LIST"}, 0, -4, kCorrupt},
-    LoaderCase{"lower_case_data", {.factChunk = true, .factFollower = "DATA"}, 0, -4, kCorrupt},
-    LoaderCase{"float_tag3", {.format = PcmFormat{.tag = 3}}, 0, -3, kNotPcm},
-    LoaderCase{"not_wave", {.form = "AVI "}, 0, -2, kNotWave},
-    LoaderCase{"lower_case_wave", {.form = "wave"}, 0, -2, kNotWave},
-    LoaderCase{"missing", {}, 0, -1, kNotFound, 0, 0, false},
-    LoaderCase{"start_1234ms", {.dataBytes = 300000}, 1234, 0, nullptr, 217676, 300000 - 217676},
-    LoaderCase{"start_0_copies_all", {.dataBytes = 300000}, 0, 0, nullptr, 0, 300000}),
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LoaderTable,
+    ::testing::Values(LoaderCase{"plain44", {}, 0, 0, nullptr, 0, 64},
+                      LoaderCase{"fact56", {.factChunk = true}, 0, 0, nullptr, 0, 64},
+                      LoaderCase{"format18_46", {.formatChunkSize = 18}, 0, 0, nullptr, 0, 64},
+                      LoaderCase{"format18_fact58", {.formatChunkSize = 18, .factChunk = true}, 0, 0, nullptr, 0, 64},
+                      LoaderCase{"list_between", {.listChunk = true}, 0, -4, kCorrupt},
+                      LoaderCase{"fact_then_list", {.factChunk = true, .factFollower = "LIST"}, 0, -4, kCorrupt},
+                      LoaderCase{"lower_case_data", {.factChunk = true, .factFollower = "DATA"}, 0, -4, kCorrupt},
+                      LoaderCase{"float_tag3", {.format = PcmFormat{.tag = 3}}, 0, -3, kNotPcm},
+                      LoaderCase{"not_wave", {.form = "AVI "}, 0, -2, kNotWave},
+                      LoaderCase{"lower_case_wave", {.form = "wave"}, 0, -2, kNotWave},
+                      LoaderCase{"missing", {}, 0, -1, kNotFound, 0, 0, false},
+                      LoaderCase{"start_1234ms", {.dataBytes = 300000}, 1234, 0, nullptr, 217676, 300000 - 217676},
+                      LoaderCase{"start_0_copies_all", {.dataBytes = 300000}, 0, 0, nullptr, 0, 300000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Headers and data that promise more than the file holds, and starts outside the data.
-INSTANTIATE_TEST_SUITE_P(Faults, LoaderTable, ::testing::Values(
-    LoaderCase{"data_size_beyond_end_plays_what_is_there", {.dataBytes = 100, .declaredDataSize = 1000}, 0, 0,
-               nullptr, 0, 100},
-    LoaderCase{"start_beyond_short_data", {.dataBytes = 100, .declaredDataSize = 1000}, 1, 0, nullptr, 0, 0},
-    LoaderCase{"start_beyond_data_is_empty", {.dataBytes = 400}, 10000, 0, nullptr, 0, 0},
-    LoaderCase{"start_at_data_end_is_empty", {.dataBytes = 176400}, 1000, 0, nullptr, 0, 0},
-    LoaderCase{"negative_start_starts_at_data", {.dataBytes = 400}, -500, 0, nullptr, 0, 400},
-    LoaderCase{"largest_start_is_empty", {.dataBytes = 400}, std::numeric_limits<LONG>::max(), 0, nullptr, 0, 0},
-    LoaderCase{"block_align_0", {.format = PcmFormat{.blockAlign = 0}}, 1234, -4, kCorrupt},
-    // 3 ms of 16-bit three-channel sound is 793.8 bytes: 793, down to the frame of 6.
-    LoaderCase{"start_rounds_down_to_frame", {.format = PcmFormat{.channels = 3, .avgBytesPerSec = 264600,
-                                                                 .blockAlign = 6},
-                                              .dataBytes = 6000},
-               3, 0, nullptr, 792, 6000 - 792},
-    LoaderCase{"format_size_255", {.formatChunkSize = 255}, 0, 0, nullptr, 0, 64}),
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LoaderTable,
+    ::testing::Values(
+        LoaderCase{"data_size_beyond_end_plays_what_is_there",
+                   {.dataBytes = 100, .declaredDataSize = 1000},
+                   0,
+                   0,
+                   nullptr,
+                   0,
+                   100},
+        LoaderCase{"start_beyond_short_data", {.dataBytes = 100, .declaredDataSize = 1000}, 1, 0, nullptr, 0, 0},
+        LoaderCase{"start_beyond_data_is_empty", {.dataBytes = 400}, 10000, 0, nullptr, 0, 0},
+        LoaderCase{"start_at_data_end_is_empty", {.dataBytes = 176400}, 1000, 0, nullptr, 0, 0},
+        LoaderCase{"negative_start_starts_at_data", {.dataBytes = 400}, -500, 0, nullptr, 0, 400},
+        LoaderCase{"largest_start_is_empty", {.dataBytes = 400}, std::numeric_limits<LONG>::max(), 0, nullptr, 0, 0},
+        LoaderCase{"block_align_0", {.format = PcmFormat{.blockAlign = 0}}, 1234, -4, kCorrupt},
+        // 3 ms of 16-bit three-channel sound is 793.8 bytes: 793, down to the frame of 6.
+        LoaderCase{"start_rounds_down_to_frame",
+                   {.format = PcmFormat{.channels = 3, .avgBytesPerSec = 264600, .blockAlign = 6}, .dataBytes = 6000},
+                   3,
+                   0,
+                   nullptr,
+                   792,
+                   6000 - 792},
+        LoaderCase{"format_size_255", {.formatChunkSize = 255}, 0, 0, nullptr, 0, 64}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every cut of a valid file: a cut inside the form tag is not a WAV file, a cut before the
@@ -296,8 +310,8 @@ int loadUnderAddressCap(const QString& earlier, const QString& huge)
 TEST(LoaderLargeFiles, BlockThatCannotBeAllocatedIsReportedAndLosesNothing)
 {
     constexpr std::uint32_t kPromised = 0xC0000000u;  // 3 GiB
-    const QString path = writeDriveFile(QStringLiteral("huge.wav"),
-                                        buildWav({.dataBytes = 0, .declaredDataSize = kPromised}));
+    const QString path =
+        writeDriveFile(QStringLiteral("huge.wav"), buildWav({.dataBytes = 0, .declaredDataSize = kPromised}));
     {
         QFile file(nativePathOf(QStringLiteral("huge.wav")));
         ASSERT_TRUE(file.resize(qint64(44) + kPromised));

@@ -29,11 +29,11 @@ TEST(DriveMap, ParsesEntriesIgnoringMalformedOnes)
     };
     const Case cases[] = {
         {"c=/home/ann;d=/media/ann/STICK", "c=/home/ann;d=/media/ann/STICK"},
-        {"d=/media/x;c=/", "c=/;d=/media/x"},                       // letter order
-        {"C=/home/ann/", "c=/home/ann"},                            // lower case, clean
-        {"c=/a;c=/b", "c=/b"},                                      // the later entry wins
-        {" c=/a ; d=/b", "c=/a;d=/b"},                              // blanks around entries
-        {"c=relative;1=/x;cd=/x;=/x;e;f=;g=/ok", "g=/ok"},         // malformed entries dropped
+        {"d=/media/x;c=/", "c=/;d=/media/x"},               // letter order
+        {"C=/home/ann/", "c=/home/ann"},                    // lower case, clean
+        {"c=/a;c=/b", "c=/b"},                              // the later entry wins
+        {" c=/a ; d=/b", "c=/a;d=/b"},                      // blanks around entries
+        {"c=relative;1=/x;cd=/x;=/x;e;f=;g=/ok", "g=/ok"},  // malformed entries dropped
         {"c=/a//b/./c", "c=/a/b/c"},
         {";;", ""},
     };
@@ -76,7 +76,8 @@ TEST(DriveMap, NamesEachSkippedEntryAndWhy)
     };
     for (const Case& c : cases) {
         QStringList problems;
-        const QList<Drive> drives = parseDriveMap(QStringLiteral("g=/ok;") + QString::fromUtf8(c.entry) + ";;", &problems);
+        const QList<Drive> drives =
+            parseDriveMap(QStringLiteral("g=/ok;") + QString::fromUtf8(c.entry) + ";;", &problems);
         EXPECT_EQ(describe(drives), QStringLiteral("g=/ok")) << c.entry;
         EXPECT_EQ(problems, QStringList{QString::fromUtf8(c.problem)}) << c.entry;
     }
@@ -134,7 +135,7 @@ TEST(MountTable, ClassifiesByFileSystemThenByPlace)
         {"/home", "btrfs", DRIVE_FIXED},
         {"/media/ann/STICK", "vfat", DRIVE_REMOVABLE},
         {"/run/media/ann/DISK", "exfat", DRIVE_REMOVABLE},
-        {"/media", "ext4", DRIVE_FIXED},          // the parent itself is no medium
+        {"/media", "ext4", DRIVE_FIXED},  // the parent itself is no medium
         {"/mediaserver", "ext4", DRIVE_FIXED},
         {"/mnt/nas", "nfs", DRIVE_REMOTE},
         {"/mnt/nas4", "nfs4", DRIVE_REMOTE},
@@ -155,12 +156,11 @@ TEST(MountTable, ClassifiesByFileSystemThenByPlace)
 
 TEST(MountTable, ParsesMountInfoAndFindsTheMountHoldingAPath)
 {
-    const QByteArray text =
-        "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
-        "40 28 0:40 / /media/ann/MY\\040STICK rw,nosuid shared:5 - vfat /dev/sdb1 rw\n"
-        "41 28 0:41 / /mnt/nas rw master:1 propagate_from:2 - nfs4 srv:/x rw\n"
-        "garbage line\n"
-        "42 28 0:42 / /mnt/nas rw - tmpfs tmpfs rw\n";  // mounted over the previous one
+    const QByteArray text = "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                            "40 28 0:40 / /media/ann/MY\\040STICK rw,nosuid shared:5 - vfat /dev/sdb1 rw\n"
+                            "41 28 0:41 / /mnt/nas rw master:1 propagate_from:2 - nfs4 srv:/x rw\n"
+                            "garbage line\n"
+                            "42 28 0:42 / /mnt/nas rw - tmpfs tmpfs rw\n";  // mounted over the previous one
     const QList<Mount> mounts = parseMountInfo(text);
     ASSERT_EQ(mounts.size(), 4);
     EXPECT_EQ(mounts[1].mountPoint, QStringLiteral("/media/ann/MY STICK"));
@@ -206,10 +206,10 @@ TEST_F(DriveTypeTest, AnswersForRootsOfTheMap)
     const Case cases[] = {
         {"t:\\", tempType},
         {"T:", tempType},
-        {"c:", DRIVE_NO_ROOT_DIR},        // not mapped
-        {"f:", DRIVE_NO_ROOT_DIR},        // mapped to a file
-        {"m:", DRIVE_NO_ROOT_DIR},        // mapped to nothing
-        {"t:\\sub", DRIVE_NO_ROOT_DIR},   // no root
+        {"c:", DRIVE_NO_ROOT_DIR},       // not mapped
+        {"f:", DRIVE_NO_ROOT_DIR},       // mapped to a file
+        {"m:", DRIVE_NO_ROOT_DIR},       // mapped to nothing
+        {"t:\\sub", DRIVE_NO_ROOT_DIR},  // no root
         {"t", DRIVE_NO_ROOT_DIR},
         {"", DRIVE_NO_ROOT_DIR},
     };

@@ -131,8 +131,9 @@ TEST_F(FileOpsTest, TheDirectoryFallbackClaimsTheNameAndNeverReplaces)
         writeFile(QStringLiteral("file"), "file");
         const QString to = QString::fromUtf8(c.to);
 
-        EXPECT_EQ(renameOverClaim(QFile::encodeName(native("source")).constData(), QFile::encodeName(native(to)).constData()),
-                  c.error)
+        EXPECT_EQ(
+            renameOverClaim(QFile::encodeName(native("source")).constData(), QFile::encodeName(native(to)).constData()),
+            c.error)
             << c.name;
         const QString moved = c.error == 0 ? to : QStringLiteral("source");
         EXPECT_EQ(readFile(moved + QStringLiteral("/keep.wav")), QByteArray("keep")) << c.name;
@@ -146,8 +147,9 @@ TEST_F(FileOpsTest, TheDirectoryFallbackClaimsTheNameAndNeverReplaces)
             QDir(native(QString::fromUtf8(name))).removeRecursively();
         QFile::remove(native(QStringLiteral("file")));
     }
-    EXPECT_EQ(renameOverClaim(QFile::encodeName(native("gone")).constData(), QFile::encodeName(native("x")).constData()),
-              ENOENT);
+    EXPECT_EQ(
+        renameOverClaim(QFile::encodeName(native("gone")).constData(), QFile::encodeName(native("x")).constData()),
+        ENOENT);
 }
 
 // A move to another file system fails, whatever way the rename takes, and copies nothing.
@@ -202,7 +204,7 @@ TEST_F(FileOpsTest, RenameAndMoveDirectories)
         {"t:\\Music", "t:\\nodir\\Music", ENOENT, FE::badPath},
         {"t:\\Other", "t:\\Other\\album\\inside", EINVAL, FE::badPath},  // into itself
         {"t:\\Music", "t:\\..\\Music", EINVAL, FE::badPath},
-        {"t:\\Music", "q:\\Music", ENOENT, FE::badPath},                // unmapped drive
+        {"t:\\Music", "q:\\Music", ENOENT, FE::badPath},  // unmapped drive
     };
     for (const Case& c : cases) {
         const FileResult r = renameEntry(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
@@ -226,10 +228,8 @@ TEST_F(FileOpsTest, MakeAndRemoveDirectories)
         int errnoValue;
     };
     const Case cases[] = {
-        {makeDirectory, "t:\\New Folder", EEXIST},
-        {makeDirectory, "t:\\nodir\\x", ENOENT},
-        {removeDirectory, "t:\\full", ENOTEMPTY},
-        {removeDirectory, "t:\\gone", ENOENT},
+        {makeDirectory, "t:\\New Folder", EEXIST},       {makeDirectory, "t:\\nodir\\x", ENOENT},
+        {removeDirectory, "t:\\full", ENOTEMPTY},        {removeDirectory, "t:\\gone", ENOENT},
         {removeDirectory, "t:\\full\\keep.wav", ENOENT},  // not a directory: not on the way
     };
     for (const Case& c : cases)
@@ -245,20 +245,24 @@ TEST_F(FileOpsTest, AccessRefusalsAreAccessDenied)
     makeDir(QStringLiteral("locked/inner"));
     writeFile(QStringLiteral("locked/file.wav"), "x");
     std::string why;
-    const std::optional<std::vector<int>> results = testsupport::runUnprivileged(m_dir.path(), [this] {
-        std::vector<int> out;
-        if (!QFile::setPermissions(native("locked"), QFile::ReadOwner | QFile::ExeOwner))
+    const std::optional<std::vector<int>> results = testsupport::runUnprivileged(
+        m_dir.path(),
+        [this] {
+            std::vector<int> out;
+            if (!QFile::setPermissions(native("locked"), QFile::ReadOwner | QFile::ExeOwner))
+                return out;
+            for (const FileResult& r :
+                 {removeFile(QStringLiteral("t:\\locked\\file.wav")), makeDirectory(QStringLiteral("t:\\locked\\new")),
+                  removeDirectory(QStringLiteral("t:\\locked\\inner"))}) {
+                out.push_back(r.errnoValue);
+                out.push_back(r.cause);
+            }
             return out;
-        for (const FileResult& r : {removeFile(QStringLiteral("t:\\locked\\file.wav")),
-                                    makeDirectory(QStringLiteral("t:\\locked\\new")),
-                                    removeDirectory(QStringLiteral("t:\\locked\\inner"))}) {
-            out.push_back(r.errnoValue);
-            out.push_back(r.cause);
-        }
-        return out;
-    }, &why);
+        },
+        &why);
     ASSERT_TRUE(results) << why;
-    EXPECT_EQ(*results, (std::vector<int>{EACCES, FE::accessDenied, EACCES, FE::accessDenied, EACCES, FE::accessDenied}));
+    EXPECT_EQ(*results,
+              (std::vector<int>{EACCES, FE::accessDenied, EACCES, FE::accessDenied, EACCES, FE::accessDenied}));
     QFile::setPermissions(native("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readFile(QStringLiteral("locked/file.wav")), QByteArray("x"));
     EXPECT_TRUE(QFileInfo(native("locked/inner")).isDir());

@@ -118,12 +118,10 @@ TEST_F(FileSearchTest, SearchesThatCannotStartOrFindNothing)
         bool started;
     };
     const Case cases[] = {
-        {"t:\\empty\\*.wav", true},
-        {"t:\\missing\\*.wav", false},
-        {"t:\\plain\\*", false},        // a file is no directory
-        {"q:\\*.wav", false},           // not mapped
-        {"t:\\..\\*", false},
-        {"t:*.wav", false},
+        {"t:\\empty\\*.wav", true}, {"t:\\missing\\*.wav", false},
+        {"t:\\plain\\*", false},  // a file is no directory
+        {"q:\\*.wav", false},     // not mapped
+        {"t:\\..\\*", false},       {"t:*.wav", false},
         {"t:\\empty\\", false},
     };
     for (const Case& c : cases) {

@@ -38,16 +38,18 @@ TEST(Paths, SystemToNative)
         {"D:\\Music\\b.WAV", "/home/ann/Music/b.WAV"},
         {"d:", "/home/ann"},
         {"e:\\y", "/media/x/y"},
-        {"d:\\a\xEF\xBC\xBC" "b.wav", "/home/ann/a\\b.wav"},   // U+FF3C is a backslash of the name
+        {"d:\\a\xEF\xBC\xBC"
+         "b.wav",
+         "/home/ann/a\\b.wav"},  // U+FF3C is a backslash of the name
         {"d:\\my song.wav", "/home/ann/my song.wav"},
         {"d:\\.hidden", "/home/ann/.hidden"},
-        {"d:\\a\\..", "<none>"},                 // never out of the drive's directory
+        {"d:\\a\\..", "<none>"},  // never out of the drive's directory
         {"d:\\..\\bob", "<none>"},
-        {"d:\\a/../../etc", "<none>"},          // a slash separates too
-        {"d:\\a\\\\b", "<none>"},               // empty component
-        {"d:\\a\\", "<none>"},                  // trailing backslash
-        {"d:a", "<none>"},                       // relative to a current directory
-        {"f:\\a", "<none>"},                     // not mapped
+        {"d:\\a/../../etc", "<none>"},  // a slash separates too
+        {"d:\\a\\\\b", "<none>"},       // empty component
+        {"d:\\a\\", "<none>"},          // trailing backslash
+        {"d:a", "<none>"},              // relative to a current directory
+        {"f:\\a", "<none>"},            // not mapped
         {"\\\\server\\share", "<none>"},
         {"/home/ann", "<none>"},
         {"", "<none>"},
@@ -66,11 +68,12 @@ TEST(Paths, NativeToSystemByTheLongestDrive)
     const Case cases[] = {
         {"/", "c:"},
         {"/usr/bin/true", "c:\\usr\\bin\\true"},
-        {"/home/ann", "d:"},                       // d before f for the same directory
+        {"/home/ann", "d:"},  // d before f for the same directory
         {"/home/ann/a.wav", "d:\\a.wav"},
         {"/home/ann/Music/b.wav", "e:\\b.wav"},
-        {"/home/annie/x", "c:\\home\\annie\\x"},   // no partial component match
-        {"/home/ann/a\\b.wav", "d:\\a\xEF\xBC\xBC" "b.wav"},
+        {"/home/annie/x", "c:\\home\\annie\\x"},  // no partial component match
+        {"/home/ann/a\\b.wav", "d:\\a\xEF\xBC\xBC"
+                               "b.wav"},
         {"/home/ann//x/", "d:\\x"},
         {"/home/ann/../bob", "c:\\home\\bob"},
         {"relative/path", "<none>"},
@@ -110,10 +113,16 @@ TEST(Paths, EveryNativeNameHasItsOwnSystemForm)
     const Case cases[] = {
         {"plain.wav", QStringLiteral("plain.wav")},
         {"a\\b", QStringLiteral("a\uFF3Cb")},
-        {"a\xEF\xBC\xBC" "b", QStringLiteral("a") + QChar(0xDCEF) + QChar(0xDCBC) + QChar(0xDCBC) + "b"},
-        {"a\xEF\xBF\xBD" "b", QStringLiteral("a\uFFFDb")},
-        {"a\xFF" "b", QStringLiteral("a") + QChar(0xDCFF) + "b"},
-        {"a\xC3", QStringLiteral("a") + QChar(0xDCC3)},                             // cut short
+        {"a\xEF\xBC\xBC"
+         "b",
+         QStringLiteral("a") + QChar(0xDCEF) + QChar(0xDCBC) + QChar(0xDCBC) + "b"},
+        {"a\xEF\xBF\xBD"
+         "b",
+         QStringLiteral("a\uFFFDb")},
+        {"a\xFF"
+         "b",
+         QStringLiteral("a") + QChar(0xDCFF) + "b"},
+        {"a\xC3", QStringLiteral("a") + QChar(0xDCC3)},                            // cut short
         {"\xC0\xAF", QString(QChar(0xDCC0)) + QChar(0xDCAF)},                      // overlong '/'
         {"\xED\xA0\x80", QString(QChar(0xDCED)) + QChar(0xDCA0) + QChar(0xDC80)},  // a surrogate
         {"caf\xC3\xA9 \xF0\x9F\x8E\xB5", QStringLiteral("caf\u00E9 ") + QString::fromUcs4(U"\U0001F3B5", 1)},
@@ -150,11 +159,16 @@ class OddNamesTest : public TempDriveTest {
 protected:
     const QList<QByteArray> kNames{
         "a\\b.wav",
-        "a\xEF\xBC\xBC" "b.wav",
-        "a\xEF\xBF\xBD" "b.wav",
-        "a\xFF" "b.wav",
-        "a\xFE" "b.wav",
-        "a\xC3" "b.wav",
+        "a\xEF\xBC\xBC"
+        "b.wav",
+        "a\xEF\xBF\xBD"
+        "b.wav",
+        "a\xFF"
+        "b.wav",
+        "a\xFE"
+        "b.wav",
+        "a\xC3"
+        "b.wav",
         " a  b .wav",
         "a\nb.wav",
         "\\\xEF\xBC\xBC\xFF.wav",

@@ -39,7 +39,8 @@ protected:
 TEST_F(SettingsStoreTest, LivesUnderTheConfigHomeOfTheMoment)
 {
     EXPECT_EQ(SettingsStore::filePath(), iniPath());
-    ASSERT_TRUE(SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\x")));
+    ASSERT_TRUE(
+        SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\x")));
     EXPECT_TRUE(QFile::exists(iniPath()));
 
     QTemporaryDir other;
@@ -58,12 +59,14 @@ TEST_F(SettingsStoreTest, MissingValuesGiveTheDefault)
 
 TEST_F(SettingsStoreTest, StringsRoundTripWhateverTheyHold)
 {
-    const char* values[] = {"c:\\Music\\My Songs", "", "a, b, c", "@Variant(x)", "  padded  ", "x=y;z#w",
-                            "\"quoted\"", "caf\xC3\xA9 \xE2\x99\xAB", "line1\nline2", "true", "42"};
+    const char* values[] = {"c:\\Music\\My Songs", "",        "a, b, c",    "@Variant(x)",
+                            "  padded  ",          "x=y;z#w", "\"quoted\"", "caf\xC3\xA9 \xE2\x99\xAB",
+                            "line1\nline2",        "true",    "42"};
     for (const char* value : values) {
         const QString v = QString::fromUtf8(value);
         ASSERT_TRUE(SettingsStore::writeString(QStringLiteral("Options"), QStringLiteral("Command"), v));
-        EXPECT_EQ(SettingsStore::readString(QStringLiteral("Options"), QStringLiteral("Command"), QStringLiteral("<d>")), v)
+        EXPECT_EQ(
+            SettingsStore::readString(QStringLiteral("Options"), QStringLiteral("Command"), QStringLiteral("<d>")), v)
             << value;
     }
 }
@@ -75,7 +78,8 @@ TEST_F(SettingsStoreTest, NumbersAreStoredAsNumbers)
         EXPECT_EQ(SettingsStore::readInt(QStringLiteral("Options"), QStringLiteral("Run"), 99), value);
     }
     SettingsStore::writeInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 2);
-    SettingsStore::writeString(QStringLiteral("Recent File List"), QStringLiteral("File1"), QStringLiteral("c:\\a.wav"));
+    SettingsStore::writeString(QStringLiteral("Recent File List"), QStringLiteral("File1"),
+                               QStringLiteral("c:\\a.wav"));
     QFile ini(iniPath());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray text = ini.readAll();
@@ -101,17 +105,22 @@ TEST_F(SettingsStoreTest, RemoveAllLeavesNothingAndTheDefaultsReturn)
 
 TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldValue)
 {
-    ASSERT_TRUE(SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\old")));
+    ASSERT_TRUE(
+        SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\old")));
     const QString dir = m_home.path() + QStringLiteral("/kovra");
     std::string why;
-    const auto results = testsupport::runUnprivileged(m_home.path(), [&] {
-        // The folder takes no new file, so the save cannot be made.
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-        const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\new"));
-        const bool oldKept = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"), QString()) ==
-                             QStringLiteral("d:\\old");
-        return std::vector<int>{wrote, oldKept};
-    }, &why);
+    const auto results = testsupport::runUnprivileged(
+        m_home.path(),
+        [&] {
+            // The folder takes no new file, so the save cannot be made.
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+            const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"),
+                                                          QStringLiteral("d:\\new"));
+            const bool oldKept = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"),
+                                                           QString()) == QStringLiteral("d:\\old");
+            return std::vector<int>{wrote, oldKept};
+        },
+        &why);
     ASSERT_TRUE(results) << why;
     EXPECT_EQ(*results, (std::vector<int>{false, true})) << "the write fails and the old value stands";
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -247,17 +256,19 @@ TEST_F(SettingsStoreTest, OnlyARegularFileOrNothingAtTheEndOfTheNameIsReadOrWrit
              return error ? error : linkTheStoreTo(h, "../elsewhere/entry");
          },
          "elsewhere/entry", "c:", false},
-        {"a FIFO", [](const ConfigHome& h) { return done(::mkfifo(h.ini.constData(), 0600) == 0); }, nullptr, "c:",
-         false},
+        {"a FIFO", [](const ConfigHome& h) { return done(::mkfifo(h.ini.constData(), 0600) == 0); }, nullptr,
+         "c:", false},
         {"a directory", [](const ConfigHome& h) { return done(::mkdir(h.ini.constData(), 0700) == 0); }, nullptr,
          "c:", false},
         {"a link into a missing folder", [](const ConfigHome& h) { return linkTheStoreTo(h, "../gone/Tarvelo.ini"); },
          "gone/Tarvelo.ini", "c:", false},
         {"a file that starts with a byte-order mark",
-         [](const ConfigHome& h) { return done(writeBytes(h.ini, "\xEF\xBB\xBF" + kOldSettings)); }, nullptr,
-         "d:\\old", true},
+         [](const ConfigHome& h) { return done(writeBytes(h.ini, "\xEF\xBB\xBF" + kOldSettings)); }, nullptr, "d:\\old",
+         true},
         {"garbage",
-         [](const ConfigHome& h) { return done(writeBytes(h.ini, "\x01\x02\xFF no settings\n[unclosed\nDirectory\n=\n")); },
+         [](const ConfigHome& h) {
+             return done(writeBytes(h.ini, "\x01\x02\xFF no settings\n[unclosed\nDirectory\n=\n"));
+         },
          nullptr, "c:", true},
     };
     for (const auto& c : cases) {
@@ -310,13 +321,16 @@ TEST_F(SettingsStoreTest, AValueAlreadyStoredLeavesTheFileAlone)
 {
     auto identity = [this] {
         struct stat st {};
-        return ::stat(QFile::encodeName(iniPath()).constData(), &st) == 0 ? std::make_pair(st.st_ino, st.st_mtim.tv_nsec)
-                                                                            : std::make_pair(ino_t(0), long(0));
+        return ::stat(QFile::encodeName(iniPath()).constData(), &st) == 0
+                   ? std::make_pair(st.st_ino, st.st_mtim.tv_nsec)
+                   : std::make_pair(ino_t(0), long(0));
     };
-    ASSERT_TRUE(SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\x")));
+    ASSERT_TRUE(
+        SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\x")));
     ASSERT_TRUE(SettingsStore::writeInt(QStringLiteral("Options"), QStringLiteral("Run"), 1));
     const auto saved = identity();
-    EXPECT_TRUE(SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\x")));
+    EXPECT_TRUE(
+        SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\x")));
     EXPECT_TRUE(SettingsStore::writeInt(QStringLiteral("Options"), QStringLiteral("Run"), 1));
     EXPECT_EQ(identity(), saved) << "nothing changed, nothing saved";
     EXPECT_TRUE(SettingsStore::writeInt(QStringLiteral("Options"), QStringLiteral("Run"), 2));
@@ -341,15 +355,18 @@ TEST_F(SettingsStoreTest, ASaveThatCannotBeMadeFailsWhateverTheReadMet)
         ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
         ASSERT_TRUE(writeBytes(linked, settings));
         std::string why;
-        const auto results = testsupport::runUnprivileged(m_home.path(), [&] {
-            // The linked folder takes no new file.
-            ::chmod(folder.constData(), 0555);
-            const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"),
-                                                          QStringLiteral("d:\\new"));
-            const bool oldKept = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"), QString()) ==
-                                 QStringLiteral("d:\\old");
-            return std::vector<int>{wrote, oldKept};
-        }, &why);
+        const auto results = testsupport::runUnprivileged(
+            m_home.path(),
+            [&] {
+                // The linked folder takes no new file.
+                ::chmod(folder.constData(), 0555);
+                const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"),
+                                                              QStringLiteral("d:\\new"));
+                const bool oldKept = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"),
+                                                               QString()) == QStringLiteral("d:\\old");
+                return std::vector<int>{wrote, oldKept};
+            },
+            &why);
         ASSERT_TRUE(results) << why;
         EXPECT_EQ(*results, (std::vector<int>{false, true})) << c.name << ": the save fails and the old value stands";
         EXPECT_EQ(entryAt(linked).bytes, settings) << c.name;

@@ -36,9 +36,14 @@ protected:
     {
         const QString out = native(QStringLiteral("argv.out"));
         const QByteArray script = "#!/bin/sh\n"
-                                  "printf '%s\\0' \"$@\" > '" + QFile::encodeName(out) + "'\n"
-                                  "printf '%s' \"$TARVELO_SHOW_COMMAND\" > '" + QFile::encodeName(out) + ".show'\n"
-                                  "touch '" + QFile::encodeName(out) + ".done'\n";
+                                  "printf '%s\\0' \"$@\" > '" +
+                                  QFile::encodeName(out) +
+                                  "'\n"
+                                  "printf '%s' \"$TARVELO_SHOW_COMMAND\" > '" +
+                                  QFile::encodeName(out) +
+                                  ".show'\n"
+                                  "touch '" +
+                                  QFile::encodeName(out) + ".done'\n";
         writeFile(relative, script);
         EXPECT_TRUE(QFile::setPermissions(native(relative), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         return QStringLiteral("t:\\") + QString(relative).replace(QLatin1Char('/'), QLatin1Char('\\'));
@@ -82,9 +87,8 @@ TEST_F(ShellStartTest, OtherParametersAreSplitAndSystemPathsConverted)
     const StartedProgram started = startProgram(
         command, QStringLiteral("--flag \"t:\\a b\" q:\\unmapped t:\\..\\x plain$HOME `id` ;"), kShowNormal);
     ASSERT_GT(started.result, 32);
-    EXPECT_EQ(recordedArguments(),
-              QStringList({"--flag", native(QStringLiteral("a b")), "q:\\unmapped", "t:\\..\\x", "plain$HOME",
-                           "`id`", ";"}));
+    EXPECT_EQ(recordedArguments(), QStringList({"--flag", native(QStringLiteral("a b")), "q:\\unmapped", "t:\\..\\x",
+                                                "plain$HOME", "`id`", ";"}));
     EXPECT_EQ(readFile(QStringLiteral("argv.out.show")), QByteArray("5"));
 }
 
@@ -102,7 +106,9 @@ TEST_F(ShellStartTest, RealProgramsByPathAndByName)
 TEST_F(ShellStartTest, FailuresGiveTheShellsCodes)
 {
     writeFile(QStringLiteral("notes.txt"), "not a program");
-    writeFile(QStringLiteral("garbage"), QByteArray("\x7f" "ELF garbage", 12));
+    writeFile(QStringLiteral("garbage"), QByteArray("\x7f"
+                                                    "ELF garbage",
+                                                    12));
     ASSERT_TRUE(QFile::setPermissions(native(QStringLiteral("garbage")), QFile::ReadOwner | QFile::ExeOwner));
     writeFile(QStringLiteral("noshell"), "#!/no/such/interpreter\n");
     ASSERT_TRUE(QFile::setPermissions(native(QStringLiteral("noshell")), QFile::ReadOwner | QFile::ExeOwner));
@@ -116,20 +122,17 @@ TEST_F(ShellStartTest, FailuresGiveTheShellsCodes)
         int expected;
     };
     const Case cases[] = {
-        {"t:\\missing", 2},
-        {"t:\\nodir\\missing", 3},
-        {"t:\\notes.txt\\x", 3},            // a file on the way
-        {"q:\\prog", 3},                     // unmapped drive
-        {"t:\\..\\prog", 3},
-        {"no-such-program-anywhere-tarvelo", 2},
-        {"t:\\notes.txt", 5},                // no execute right
-        {"t:\\folder", 5},
-        {"t:\\garbage", 11},
-        {"t:\\noshell", 2},
-        {"", 2},
+        {"t:\\missing", 2},      {"t:\\nodir\\missing", 3},
+        {"t:\\notes.txt\\x", 3},  // a file on the way
+        {"q:\\prog", 3},          // unmapped drive
+        {"t:\\..\\prog", 3},     {"no-such-program-anywhere-tarvelo", 2},
+        {"t:\\notes.txt", 5},  // no execute right
+        {"t:\\folder", 5},       {"t:\\garbage", 11},
+        {"t:\\noshell", 2},      {"", 2},
     };
     for (const Case& c : cases) {
-        const StartedProgram started = startProgram(QString::fromUtf8(c.command), QStringLiteral("\"t:\\x\""), kShowNormal);
+        const StartedProgram started =
+            startProgram(QString::fromUtf8(c.command), QStringLiteral("\"t:\\x\""), kShowNormal);
         EXPECT_EQ(started.result, c.expected) << c.command;
         EXPECT_EQ(started.pid, 0) << c.command;
     }

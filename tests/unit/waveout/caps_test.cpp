@@ -38,13 +38,15 @@ const CapsCase kCases[] = {
     {nullptr, "maker", kAll, MM_MICROSOFT},
 };
 
-TEST(Caps, EnvironmentChoosesSupportAndMaker) {
+TEST(Caps, EnvironmentChoosesSupportAndMaker)
+{
     for (const CapsCase& c : kCases) {
         const ScopedEnv support("TARVELO_WAVE_CAPS", c.caps);
         const ScopedEnv mid("TARVELO_WAVE_MID", c.mid);
         WAVEOUTCAPSW caps{};
         ASSERT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
-        const std::string label = std::string("caps=") + (c.caps ? c.caps : "(unset)") + " mid=" + (c.mid ? c.mid : "(unset)");
+        const std::string label =
+            std::string("caps=") + (c.caps ? c.caps : "(unset)") + " mid=" + (c.mid ? c.mid : "(unset)");
         EXPECT_EQ(caps.dwSupport, c.support) << label;
         EXPECT_EQ(caps.wMid, c.wMid) << label;
         EXPECT_EQ(caps.wChannels, 2) << label;
@@ -52,7 +54,8 @@ TEST(Caps, EnvironmentChoosesSupportAndMaker) {
     }
 }
 
-TEST(Caps, ProductNameNamesTheOutputAndEnds) {
+TEST(Caps, ProductNameNamesTheOutputAndEnds)
+{
     const std::pair<const char*, std::u16string_view> cases[] = {
         {"pulse", u"Tarvelo output (pulse)"},
         {"null", u"Tarvelo output (silent)"},
@@ -68,7 +71,8 @@ TEST(Caps, ProductNameNamesTheOutputAndEnds) {
 }
 
 // A value that is not understood is said once on the real stderr, with what is used instead.
-TEST(Caps, SaysOnStderrOnceWhatItCannotUseAndWhatItUses) {
+TEST(Caps, SaysOnStderrOnceWhatItCannotUseAndWhatItUses)
+{
     struct Case {
         const char* variable;
         const char* value;
@@ -117,7 +121,8 @@ TEST(Caps, SaysOnStderrOnceWhatItCannotUseAndWhatItUses) {
     }
 }
 
-TEST(Caps, WrongSizeNullRecordOrOtherDeviceAreRefused) {
+TEST(Caps, WrongSizeNullRecordOrOtherDeviceAreRefused)
+{
     WAVEOUTCAPSW caps{};
     EXPECT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, &caps, 52), MMSYSERR_INVALPARAM);
     EXPECT_EQ(waveOutGetDevCapsW(WAVE_MAPPER, nullptr, sizeof caps), MMSYSERR_INVALPARAM);
@@ -125,7 +130,8 @@ TEST(Caps, WrongSizeNullRecordOrOtherDeviceAreRefused) {
     EXPECT_EQ(caps.wMid, 0) << "nothing written on refusal";
 }
 
-TEST(Caps, TheTestDeviceAnswersItsOwnRecord) {
+TEST(Caps, TheTestDeviceAnswersItsOwnRecord)
+{
     const ScopedEnv none("TARVELO_WAVE_CAPS", "none");
     TestDevice device;
     device.setSupport(WAVECAPS_VOLUME);

@@ -19,9 +19,13 @@ struct FormatCase {
     MMRESULT expected;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-WAVEFORMATEX with(WAVEFORMATEX f, void (*change)(WAVEFORMATEX&)) {
+WAVEFORMATEX with(WAVEFORMATEX f, void (*change)(WAVEFORMATEX&))
+{
     change(f);
     return f;
 }
@@ -46,15 +50,16 @@ const FormatCase kFormats[] = {
 
 class FormatAcceptance : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatAcceptance, OpenAnswersTheFormat) {
+TEST_P(FormatAcceptance, OpenAnswersTheFormat)
+{
     TestDevice device;
     const FormatCase& c = GetParam();
     HWAVEOUT h = nullptr;
     EXPECT_EQ(waveOutOpen(&h, WAVE_MAPPER, &c.format, 0, 0, CALLBACK_NULL), c.expected);
     EXPECT_EQ(device.openSessions(), c.expected == MMSYSERR_NOERROR ? 1 : 0);
     if (h) {
-            EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
-        }
+        EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatAcceptance, ::testing::ValuesIn(kFormats),
@@ -83,7 +88,8 @@ const DecodeCase kSamples[] = {
     {32, {0x00, 0x01, 0x00, 0x00}, 256.0f / 2147483648.0f},
 };
 
-TEST(SampleDecoding, EachLayoutMapsToItsFloat) {
+TEST(SampleDecoding, EachLayoutMapsToItsFloat)
+{
     for (const DecodeCase& c : kSamples) {
         const WAVEFORMATEX f = pcmFormat(1, 8000, c.bits);
         float out = 99;
@@ -92,14 +98,16 @@ TEST(SampleDecoding, EachLayoutMapsToItsFloat) {
     }
 }
 
-TEST(SampleDecoding, ChannelsStayInterleavedInOrder) {
+TEST(SampleDecoding, ChannelsStayInterleavedInOrder)
+{
     const WAVEFORMATEX f = pcmFormat(3, 8000, 24);
-    const unsigned char bytes[] = {0, 0, 0x40, 0, 0, 0xC0, 0, 0, 0x20,  // frame 0
-                                   0, 0, 0x10, 0, 0, 0, 0, 0, 0x80};    // frame 1
+    const unsigned char bytes[] = {0, 0, 0x40, 0, 0, 0xC0, 0, 0, 0x20,   // frame 0
+                                   0, 0, 0x10, 0, 0, 0,    0, 0, 0x80};  // frame 1
     float out[6];
     decodeFrames(f, reinterpret_cast<const char*>(bytes), 2, out);
     const float expected[] = {0.5f, -0.5f, 0.25f, 0.125f, 0.0f, -1.0f};
-    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << "sample " << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(out[i], expected[i]) << "sample " << i;
 }
 
 }  // namespace

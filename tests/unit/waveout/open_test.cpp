@@ -25,26 +25,33 @@ const WAVEFORMATEX kFormat = pcmFormat(2, 44100, 16);
 constexpr const char* kNoServer = "unix:/nonexistent/tarvelo-test/native";
 constexpr char16_t kBareFailure[] = u"No sound output could be opened.";
 
-std::u16string noDriverText() {
+std::u16string noDriverText()
+{
     WCHAR text[MAXERRORLENGTH] = {};
     EXPECT_EQ(waveOutGetErrorTextW(MMSYSERR_NODRIVER, text, MAXERRORLENGTH), MMSYSERR_NOERROR);
     return text;
 }
 
-bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, std::string_view prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
 
 // The player's own lines of a stderr text: the sound libraries write theirs too.
-std::string linesOfOurs(const std::string& text) {
+std::string linesOfOurs(const std::string& text)
+{
     std::string ours;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
-        if (startsWith(text.substr(at, end - at), "tarvelo: ")) ours += text.substr(at, end - at);
+        if (startsWith(text.substr(at, end - at), "tarvelo: "))
+            ours += text.substr(at, end - at);
         at = end;
     }
     return ours;
 }
 
-TEST(OpenOutput, AnUnreachableServerFailsNamingThePulseBackendInTheErrorText) {
+TEST(OpenOutput, AnUnreachableServerFailsNamingThePulseBackendInTheErrorText)
+{
     const ScopedEnv audio("TARVELO_AUDIO", "pulse");
     const ScopedEnv server("PULSE_SERVER", kNoServer);
     HWAVEOUT h = nullptr;
@@ -58,7 +65,8 @@ TEST(OpenOutput, AnUnreachableServerFailsNamingThePulseBackendInTheErrorText) {
     EXPECT_EQ(noDriverText(), utf16FromUtf8(why));
 }
 
-TEST(OpenOutput, WithoutAChoiceBothSoundOutputsAreTried) {
+TEST(OpenOutput, WithoutAChoiceBothSoundOutputsAreTried)
+{
     const ScopedEnv audio("TARVELO_AUDIO", nullptr);
     const ScopedEnv server("PULSE_SERVER", kNoServer);
     HWAVEOUT h = nullptr;
@@ -74,7 +82,8 @@ TEST(OpenOutput, WithoutAChoiceBothSoundOutputsAreTried) {
 }
 
 // A name that is none of the outputs is said once on stderr, and the default order is used.
-TEST(OpenOutput, AnUnknownChoiceIsNamedOnceAndTheDefaultOrderTried) {
+TEST(OpenOutput, AnUnknownChoiceIsNamedOnceAndTheDefaultOrderTried)
+{
     {
         // Read again when the text changes: from unset to the unknown name.
         const ScopedEnv unset("TARVELO_AUDIO", nullptr);
@@ -89,14 +98,18 @@ TEST(OpenOutput, AnUnknownChoiceIsNamedOnceAndTheDefaultOrderTried) {
     waveOutOpen(&second, WAVE_MAPPER, &kFormat, 0, 0, CALLBACK_NULL);
     const std::string why = lastOpenError();
     for (HWAVEOUT h : {first, second})
-        if (h) waveOutClose(h);
-    EXPECT_EQ(linesOfOurs(err.text()), "tarvelo: TARVELO_AUDIO: \"oss\" is not one of pulse, alsa, null; using pulse, then alsa\n");
-    if (result == MMSYSERR_NOERROR) GTEST_SKIP() << "ALSA opened a device of its own on this machine";
+        if (h)
+            waveOutClose(h);
+    EXPECT_EQ(linesOfOurs(err.text()),
+              "tarvelo: TARVELO_AUDIO: \"oss\" is not one of pulse, alsa, null; using pulse, then alsa\n");
+    if (result == MMSYSERR_NOERROR)
+        GTEST_SKIP() << "ALSA opened a device of its own on this machine";
     EXPECT_TRUE(startsWith(why, "No sound output could be opened: pulse: ")) << why;
     EXPECT_NE(why.find("; alsa: "), std::string::npos) << why;
 }
 
-TEST(OpenOutput, ASuccessfulOpenClearsTheReason) {
+TEST(OpenOutput, ASuccessfulOpenClearsTheReason)
+{
     const ScopedEnv server("PULSE_SERVER", kNoServer);
     HWAVEOUT h = nullptr;
     {
@@ -111,7 +124,8 @@ TEST(OpenOutput, ASuccessfulOpenClearsTheReason) {
     EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
 }
 
-TEST(OpenOutput, ALiveTestDeviceIsOpenedWhateverTheChoice) {
+TEST(OpenOutput, ALiveTestDeviceIsOpenedWhateverTheChoice)
+{
     const ScopedEnv audio("TARVELO_AUDIO", "oss");
     TestDevice device;
     HWAVEOUT h = nullptr;
@@ -120,7 +134,8 @@ TEST(OpenOutput, ALiveTestDeviceIsOpenedWhateverTheChoice) {
     EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
 }
 
-TEST(OpenOutput, ACallbackIsRefusedAndAQueryOpensNothing) {
+TEST(OpenOutput, ACallbackIsRefusedAndAQueryOpensNothing)
+{
     TestDevice device;
     HWAVEOUT h = nullptr;
     EXPECT_EQ(waveOutOpen(&h, WAVE_MAPPER, &kFormat, 0, 0, 0x00030000 /* a function callback */), MMSYSERR_INVALFLAG);

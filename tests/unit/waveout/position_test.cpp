@@ -18,14 +18,16 @@ using testing::headerFor;
 using testing::pcmFormat;
 using testing::sine16;
 
-MMTIME ask(HWAVEOUT h, UINT type) {
+MMTIME ask(HWAVEOUT h, UINT type)
+{
     MMTIME t{};
     t.wType = type;
     EXPECT_EQ(waveOutGetPosition(h, &t, sizeof t), MMSYSERR_NOERROR);
     return t;
 }
 
-DWORD positionMs(HWAVEOUT h) {
+DWORD positionMs(HWAVEOUT h)
+{
     const MMTIME t = ask(h, TIME_MS);
     EXPECT_EQ(t.wType, TIME_MS);
     return t.u.ms;
@@ -34,12 +36,15 @@ DWORD positionMs(HWAVEOUT h) {
 // One second of 8 kHz mono 16-bit: 16000 bytes, so 1 ms is 16 bytes.
 class OpenSession : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
         ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     }
-    void TearDown() override {
-        if (!h) return;
+    void TearDown() override
+    {
+        if (!h)
+            return;
         waveOutReset(h);
         waveOutUnprepareHeader(h, &header, sizeof header);
         EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
@@ -52,7 +57,8 @@ protected:
     HWAVEOUT h = nullptr;
 };
 
-TEST_F(OpenSession, PositionFollowsTheClockFreezesOnPauseAndReturnsToZeroOnReset) {
+TEST_F(OpenSession, PositionFollowsTheClockFreezesOnPauseAndReturnsToZeroOnReset)
+{
     EXPECT_EQ(positionMs(h), 0u) << "before the write";
     device.advance(100ms);
     EXPECT_EQ(positionMs(h), 0u) << "time passing before the write is not playing";
@@ -80,7 +86,8 @@ TEST_F(OpenSession, PositionFollowsTheClockFreezesOnPauseAndReturnsToZeroOnReset
     EXPECT_EQ(positionMs(h), 0u) << "nothing plays after reset";
 }
 
-TEST_F(OpenSession, PositionNeverDecreasesNeverPassesTheBufferAndEndsAtItsLength) {
+TEST_F(OpenSession, PositionNeverDecreasesNeverPassesTheBufferAndEndsAtItsLength)
+{
     device.setPositionType(TIME_BYTES);
     ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
     DWORD last = 0;
@@ -98,14 +105,16 @@ TEST_F(OpenSession, PositionNeverDecreasesNeverPassesTheBufferAndEndsAtItsLength
     EXPECT_EQ(device.heard().size(), data.size() / 2) << "every frame heard once";
 }
 
-TEST_F(OpenSession, AnOddDeviceAnswersInItsOwnTimeType) {
+TEST_F(OpenSession, AnOddDeviceAnswersInItsOwnTimeType)
+{
     struct Case {
         UINT type;
         DWORD expected;  // at 500 ms of the 8 kHz mono 16-bit buffer
     };
     ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
     device.advance(500ms);
-    for (const Case c : {Case{TIME_MS, 500}, Case{TIME_BYTES, 8000}, Case{TIME_SAMPLES, 4000}, Case{TIME_SMPTE, 8000}}) {
+    for (const Case c :
+         {Case{TIME_MS, 500}, Case{TIME_BYTES, 8000}, Case{TIME_SAMPLES, 4000}, Case{TIME_SMPTE, 8000}}) {
         device.setPositionType(c.type);
         const MMTIME t = ask(h, TIME_MS);
         EXPECT_EQ(t.wType, c.type);
@@ -113,7 +122,8 @@ TEST_F(OpenSession, AnOddDeviceAnswersInItsOwnTimeType) {
     }
 }
 
-TEST_F(OpenSession, CloseAndUnprepareRefuseWhileTheBufferPlaysAndTheSoundGoesOn) {
+TEST_F(OpenSession, CloseAndUnprepareRefuseWhileTheBufferPlaysAndTheSoundGoesOn)
+{
     ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
     device.advance(100ms);
     EXPECT_EQ(waveOutClose(h), WAVERR_STILLPLAYING);
@@ -127,7 +137,8 @@ TEST_F(OpenSession, CloseAndUnprepareRefuseWhileTheBufferPlaysAndTheSoundGoesOn)
     EXPECT_EQ(waveOutClose(h), WAVERR_STILLPLAYING) << "a paused buffer still plays";
 }
 
-TEST_F(OpenSession, CloseSucceedsOnceTheBufferHasPlayed) {
+TEST_F(OpenSession, CloseSucceedsOnceTheBufferHasPlayed)
+{
     ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
     device.advance(1500ms);
     EXPECT_EQ(waveOutUnprepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
@@ -137,7 +148,8 @@ TEST_F(OpenSession, CloseSucceedsOnceTheBufferHasPlayed) {
     h = nullptr;
 }
 
-TEST_F(OpenSession, CloseSucceedsAfterReset) {
+TEST_F(OpenSession, CloseSucceedsAfterReset)
+{
     ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
     device.advance(100ms);
     ASSERT_EQ(waveOutReset(h), MMSYSERR_NOERROR);
@@ -146,7 +158,8 @@ TEST_F(OpenSession, CloseSucceedsAfterReset) {
     h = nullptr;
 }
 
-TEST_F(OpenSession, AnEmptyBufferIsDoneAtOnce) {
+TEST_F(OpenSession, AnEmptyBufferIsDoneAtOnce)
+{
     WAVEHDR empty{};
     ASSERT_EQ(waveOutPrepareHeader(h, &empty, sizeof empty), MMSYSERR_NOERROR);
     ASSERT_EQ(waveOutWrite(h, &empty, sizeof empty), MMSYSERR_NOERROR);
@@ -156,7 +169,8 @@ TEST_F(OpenSession, AnEmptyBufferIsDoneAtOnce) {
     h = nullptr;
 }
 
-TEST_F(OpenSession, ASecondWriteWhileOnePlaysIsRefused) {
+TEST_F(OpenSession, ASecondWriteWhileOnePlaysIsRefused)
+{
     ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
     EXPECT_EQ(waveOutWrite(h, &header, sizeof header), WAVERR_STILLPLAYING);
     device.advance(1100ms);
@@ -165,7 +179,8 @@ TEST_F(OpenSession, ASecondWriteWhileOnePlaysIsRefused) {
     EXPECT_EQ(positionMs(h), 0u) << "a new write counts from its own start";
 }
 
-TEST_F(OpenSession, BadArgumentsGetTheirCodesAndChangeNothing) {
+TEST_F(OpenSession, BadArgumentsGetTheirCodesAndChangeNothing)
+{
     WAVEHDR unprepared = headerFor(data);
     EXPECT_EQ(waveOutWrite(h, &unprepared, sizeof unprepared), WAVERR_UNPREPARED);
     WAVEHDR noData{};
@@ -189,7 +204,8 @@ TEST_F(OpenSession, BadArgumentsGetTheirCodesAndChangeNothing) {
     EXPECT_EQ(positionMs(h), 0u) << "no refused call started anything";
 }
 
-TEST(Handles, EveryOperationRefusesAHandleThatIsNotOpen) {
+TEST(Handles, EveryOperationRefusesAHandleThatIsNotOpen)
+{
     TestDevice device;
     HWAVEOUT closed = nullptr;
     const WAVEFORMATEX format = pcmFormat(2, 44100, 16);
@@ -215,7 +231,8 @@ TEST(Handles, EveryOperationRefusesAHandleThatIsNotOpen) {
 }
 
 // The silent backend, on the real clock: it plays to the end and answers each time type asked.
-TEST(NullBackend, PlaysToTheEndAndAnswersTheRequestedTimeType) {
+TEST(NullBackend, PlaysToTheEndAndAnswersTheRequestedTimeType)
+{
     const ScopedEnv output("TARVELO_AUDIO", "null");
     const WAVEFORMATEX format = pcmFormat(2, 44100, 16);
     std::vector<char> data = sine16(format, 0.05, 440);

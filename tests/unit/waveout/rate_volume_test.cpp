@@ -20,7 +20,8 @@ using testing::sine16;
 
 class Playing : public ::testing::Test {
 protected:
-    void open(const WAVEFORMATEX& f, std::vector<char> pcm) {
+    void open(const WAVEFORMATEX& f, std::vector<char> pcm)
+    {
         format = f;
         data = std::move(pcm);
         header = headerFor(data);
@@ -28,13 +29,16 @@ protected:
         ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     }
     void write() { ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR); }
-    DWORD positionMs() {
+    DWORD positionMs()
+    {
         MMTIME t{TIME_MS, {}};
         EXPECT_EQ(waveOutGetPosition(h, &t, sizeof t), MMSYSERR_NOERROR);
         return t.u.ms;
     }
-    void TearDown() override {
-        if (!h) return;
+    void TearDown() override
+    {
+        if (!h)
+            return;
         waveOutReset(h);
         waveOutUnprepareHeader(h, &header, sizeof header);
         waveOutClose(h);
@@ -47,7 +51,8 @@ protected:
     HWAVEOUT h = nullptr;
 };
 
-TEST_F(Playing, AtRateAndPitchOneTheSourceIsHeardUnchangedAndAtOnce) {
+TEST_F(Playing, AtRateAndPitchOneTheSourceIsHeardUnchangedAndAtOnce)
+{
     open(pcmFormat(1, 8000, 16), sine16(pcmFormat(1, 8000, 16), 0.1, 440));
     write();
     device.advance(10ms);
@@ -59,7 +64,8 @@ TEST_F(Playing, AtRateAndPitchOneTheSourceIsHeardUnchangedAndAtOnce) {
     }
 }
 
-TEST_F(Playing, RateTwoHalvesThePlayingTimeAndStillEndsAtTheBuffersLength) {
+TEST_F(Playing, RateTwoHalvesThePlayingTimeAndStillEndsAtTheBuffersLength)
+{
     open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 1.0, 440));
     ASSERT_EQ(waveOutSetPlaybackRate(h, 0x20000), MMSYSERR_NOERROR);
     write();
@@ -74,7 +80,8 @@ TEST_F(Playing, RateTwoHalvesThePlayingTimeAndStillEndsAtTheBuffersLength) {
     h = nullptr;
 }
 
-TEST_F(Playing, PitchKeepsThePlayingTime) {
+TEST_F(Playing, PitchKeepsThePlayingTime)
+{
     open(pcmFormat(1, 16000, 16), sine16(pcmFormat(1, 16000, 16), 0.5, 440));
     ASSERT_EQ(waveOutSetPitch(h, 0x18000), MMSYSERR_NOERROR);
     write();
@@ -86,10 +93,12 @@ TEST_F(Playing, PitchKeepsThePlayingTime) {
 
 // The stretcher holds back about 100 ms of output: the position must follow what is heard,
 // not what was fed in.
-TEST_F(Playing, WithTheStretcherThePositionMatchesWhatIsHeard) {
+TEST_F(Playing, WithTheStretcherThePositionMatchesWhatIsHeard)
+{
     const WAVEFORMATEX f = pcmFormat(1, 44100, 16);
     std::vector<char> pcm = sine16(f, 1.0, 440, 0.05);
-    for (std::size_t i = 22050; i < 22050 + 441; ++i) pcm[2 * i + 1] = 0x60;  // a loud 10 ms burst at 0.5 s
+    for (std::size_t i = 22050; i < 22050 + 441; ++i)
+        pcm[2 * i + 1] = 0x60;  // a loud 10 ms burst at 0.5 s
     open(f, std::move(pcm));
     ASSERT_EQ(waveOutSetPlaybackRate(h, 0x20000), MMSYSERR_NOERROR);
     write();
@@ -104,7 +113,8 @@ TEST_F(Playing, WithTheStretcherThePositionMatchesWhatIsHeard) {
 // The stretcher renders from 1/8 to 8 times: zero (a negative or tiny number converted), a
 // rate so small that one block would grow to gigabytes, and a negative number wrapped to
 // nearly 65536 are refused, each end itself taken.
-TEST_F(Playing, RateAndPitchOutsideOneEighthToEightAreRefused) {
+TEST_F(Playing, RateAndPitchOutsideOneEighthToEightAreRefused)
+{
     open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 0.1, 440));
     const struct {
         DWORD value;
@@ -131,7 +141,8 @@ TEST_F(Playing, RateAndPitchOutsideOneEighthToEightAreRefused) {
 }
 
 // The slowest rate taken plays as promptly as any: the buffer's 100 ms last 800 ms.
-TEST_F(Playing, AtTheSlowestRateTheBufferPlaysEightTimesLonger) {
+TEST_F(Playing, AtTheSlowestRateTheBufferPlaysEightTimesLonger)
+{
     open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 0.1, 440));
     ASSERT_EQ(waveOutSetPlaybackRate(h, 0x2000), MMSYSERR_NOERROR);
     write();
@@ -149,17 +160,13 @@ struct VolumeCase {
 };
 
 const VolumeCase kVolumes[] = {
-    {2, 0x00000000, {0.0, 0.0}},
-    {2, 0xFFFFFFFF, {1.0, 1.0}},
-    {2, 0x0000FFFF, {1.0, 0.0}},
-    {2, 0xFFFF0000, {0.0, 1.0}},
-    {2, 0x40008000, {0.5, 0.25}},
-    {1, 0x0000FFFF, {1.0}},
-    {1, 0xFFFF0000, {0.0}},
-    {4, 0xFFFF0000, {0.0, 1.0, 0.0, 1.0}},
+    {2, 0x00000000, {0.0, 0.0}}, {2, 0xFFFFFFFF, {1.0, 1.0}},           {2, 0x0000FFFF, {1.0, 0.0}},
+    {2, 0xFFFF0000, {0.0, 1.0}}, {2, 0x40008000, {0.5, 0.25}},          {1, 0x0000FFFF, {1.0}},
+    {1, 0xFFFF0000, {0.0}},      {4, 0xFFFF0000, {0.0, 1.0, 0.0, 1.0}},
 };
 
-TEST(Volume, TheLowWordDrivesLeftAndEvenChannelsTheHighWordRightAndOdd) {
+TEST(Volume, TheLowWordDrivesLeftAndEvenChannelsTheHighWordRightAndOdd)
+{
     for (const VolumeCase& c : kVolumes) {
         TestDevice device;
         const WAVEFORMATEX f = pcmFormat(c.channels, 8000, 16);

@@ -27,16 +27,19 @@ struct Rig {
     WAVEHDR header = headerFor(data);
     HWAVEOUT h = nullptr;
 
-    void openAndPrepare() {
+    void openAndPrepare()
+    {
         ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
         ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     }
-    void playFor(std::chrono::milliseconds ms) {
+    void playFor(std::chrono::milliseconds ms)
+    {
         openAndPrepare();
         ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
         device.advance(ms);
     }
-    DWORD positionMs() {
+    DWORD positionMs()
+    {
         MMTIME t{TIME_MS, {}};
         EXPECT_EQ(waveOutGetPosition(h, &t, sizeof t), MMSYSERR_NOERROR);
         return t.u.ms;
@@ -46,12 +49,15 @@ struct Rig {
 struct FailureCase {
     std::string name;
     Call call;
-    std::function<void(Rig&)> arrange;          // brings the session to where the call matters
-    std::function<MMRESULT(Rig&)> act;          // the call that is scripted to fail
-    std::function<void(Rig&)> expectNoEffect;   // what would have changed had it succeeded
+    std::function<void(Rig&)> arrange;         // brings the session to where the call matters
+    std::function<MMRESULT(Rig&)> act;         // the call that is scripted to fail
+    std::function<void(Rig&)> expectNoEffect;  // what would have changed had it succeeded
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const FailureCase kFailures[] = {
     {"open", Call::Open, [](Rig&) {},
@@ -83,8 +89,8 @@ const FailureCase kFailures[] = {
          t.u.cb = 12345;
          const MMRESULT result = waveOutGetPosition(r.h, &t, sizeof t);
          if (result == kScripted) {
-            EXPECT_EQ(t.u.cb, 12345u);
-        }
+             EXPECT_EQ(t.u.cb, 12345u);
+         }
          return result;
      },
      [](Rig&) {}},
@@ -108,12 +114,13 @@ const FailureCase kFailures[] = {
          caps.wMid = 77;
          const MMRESULT result = waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof caps);
          if (result == kScripted) {
-            EXPECT_EQ(caps.wMid, 77);
-        }
+             EXPECT_EQ(caps.wMid, 77);
+         }
          return result;
      },
      [](Rig&) {}},
-    {"rate", Call::Rate, [](Rig& r) { r.openAndPrepare(); }, [](Rig& r) { return waveOutSetPlaybackRate(r.h, 0x20000); },
+    {"rate", Call::Rate, [](Rig& r) { r.openAndPrepare(); },
+     [](Rig& r) { return waveOutSetPlaybackRate(r.h, 0x20000); },
      [](Rig& r) {
          EXPECT_EQ(r.device.lastRate(), 0u);
          ASSERT_EQ(waveOutWrite(r.h, &r.header, sizeof r.header), MMSYSERR_NOERROR);
@@ -139,8 +146,8 @@ const FailureCase kFailures[] = {
          WCHAR text[8] = {u'x', 0};
          const MMRESULT result = waveOutGetErrorTextW(WAVERR_BADFORMAT, text, 8);
          if (result == kScripted) {
-            EXPECT_EQ(text[0], u'x');
-        }
+             EXPECT_EQ(text[0], u'x');
+         }
          return result;
      },
      [](Rig&) {}},
@@ -148,7 +155,8 @@ const FailureCase kFailures[] = {
 
 class ScriptedFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(ScriptedFailure, ReturnsTheCodeHasNoEffectIsLoggedAndPassesOnce) {
+TEST_P(ScriptedFailure, ReturnsTheCodeHasNoEffectIsLoggedAndPassesOnce)
+{
     const FailureCase& c = GetParam();
     Rig rig;
     c.arrange(rig);
@@ -158,8 +166,8 @@ TEST_P(ScriptedFailure, ReturnsTheCodeHasNoEffectIsLoggedAndPassesOnce) {
     EXPECT_EQ(rig.device.count(c.call), 1) << "a failed call is logged too";
     c.expectNoEffect(rig);
     if (c.call != Call::Open && c.call != Call::Close) {
-            EXPECT_NE(c.act(rig), kScripted) << "failNext fails once";
-        }
+        EXPECT_NE(c.act(rig), kScripted) << "failNext fails once";
+    }
     if (rig.h) {
         waveOutReset(rig.h);
         waveOutUnprepareHeader(rig.h, &rig.header, sizeof rig.header);
@@ -170,7 +178,8 @@ TEST_P(ScriptedFailure, ReturnsTheCodeHasNoEffectIsLoggedAndPassesOnce) {
 INSTANTIATE_TEST_SUITE_P(EachCall, ScriptedFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return info.param.name; });
 
-TEST(TestDeviceScript, FailuresCountDownPersistAndClear) {
+TEST(TestDeviceScript, FailuresCountDownPersistAndClear)
+{
     Rig rig;
     rig.playFor(10ms);
     MMTIME t{TIME_MS, {}};
@@ -179,7 +188,8 @@ TEST(TestDeviceScript, FailuresCountDownPersistAndClear) {
     EXPECT_EQ(waveOutGetPosition(rig.h, &t, sizeof t), MMSYSERR_ERROR);
     EXPECT_EQ(waveOutGetPosition(rig.h, &t, sizeof t), MMSYSERR_NOERROR);
     rig.device.failAlways(Call::Position, MMSYSERR_NOTSUPPORTED);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(waveOutGetPosition(rig.h, &t, sizeof t), MMSYSERR_NOTSUPPORTED);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(waveOutGetPosition(rig.h, &t, sizeof t), MMSYSERR_NOTSUPPORTED);
     rig.device.clearFailures();
     EXPECT_EQ(waveOutGetPosition(rig.h, &t, sizeof t), MMSYSERR_NOERROR);
     EXPECT_EQ(rig.device.count(Call::Position), 7);
@@ -187,7 +197,8 @@ TEST(TestDeviceScript, FailuresCountDownPersistAndClear) {
     EXPECT_EQ(waveOutClose(rig.h), MMSYSERR_NOERROR);
 }
 
-TEST(TestDeviceScript, LogsTheSessionsCallsInOrder) {
+TEST(TestDeviceScript, LogsTheSessionsCallsInOrder)
+{
     Rig rig;
     rig.openAndPrepare();
     WAVEOUTCAPSW caps{};
@@ -205,7 +216,8 @@ TEST(TestDeviceScript, LogsTheSessionsCallsInOrder) {
     EXPECT_EQ(rig.device.openSessions(), 0);
 }
 
-TEST(TestDeviceScript, SessionsLeftOpenAreClosedWithTheDevice) {
+TEST(TestDeviceScript, SessionsLeftOpenAreClosedWithTheDevice)
+{
     HWAVEOUT h = nullptr;
     {
         Rig rig;
