@@ -2,6 +2,7 @@
 // pulses at its pitch for half a second, and the rate and pitch chosen in their dialogs change
 // the playing time and the pitch of the next Play.
 
+#include "tests/support/modal_dialog.h"
 #include "tests/support/player_on_sound_server.h"
 
 #include "platform/framework/dialog_template.h"
@@ -76,31 +77,10 @@ class DeviceToolsOnPulse : public PlayerOnSoundServer {
 protected:
     CTarveloDoc& Doc() const { return *Document(); }
 
-    // Runs the command and `inDialog` in the modal dialog it opens, which `inDialog` ends.
+    // Runs the command and acts in the modal dialog it opens, which must open.
     void WithDialog(UINT command, const std::function<void(QDialog&)>& inDialog)
     {
-        bool shown = false;
-        QTimer::singleShot(0, Frame(), [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            shown = true;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            inDialog(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog was left open";
-                dialog->reject();
-            }
-        });
-        Frame()->RouteCommand(command);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(shown);
-    }
-
-    void Click(QDialog& dialog, UINT id)
-    {
-        auto* button = qobject_cast<QAbstractButton*>(findDialogItem(&dialog, id));
-        ASSERT_NE(button, nullptr) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(WithModalDialog(Frame(), command, inDialog));
     }
 };
 
@@ -111,9 +91,9 @@ TEST_F(DeviceToolsOnPulse, AKeyIsHeardAsPulsesAtItsPitchForHalfASecond)
     std::size_t pressedAt = 0;
     WithDialog(ID_HELP_TESTDEVICE, [&](QDialog& dialog) {
         pressedAt = m_recorder->frames();
-        Click(dialog, IDC_KEY_A);
+        ClickInDialog(dialog, IDC_KEY_A);
         QTest::qWait(900);
-        Click(dialog, IDC_CANCEL);
+        ClickInDialog(dialog, IDC_CANCEL);
     });
     const std::vector<float> recording = m_recorder->samples();
     EXPECT_TRUE(m_messages.empty());
@@ -153,7 +133,7 @@ TEST_F(DeviceToolsOnPulse, RateAndPitchFromTheDialogsAreHeardAtTheNextPlay)
             ASSERT_NE(edit, nullptr);
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("2"));
-            Click(dialog, IDC_OK);
+            ClickInDialog(dialog, IDC_OK);
         });
         QTest::qWait(100);
         const std::size_t playAt = m_recorder->frames();

@@ -41,11 +41,6 @@ void Type(QDialog& dialog, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-void ClickIn(QDialog& dialog, UINT button)
-{
-    QTest::mouseClick(Item<QPushButton>(dialog, button), Qt::LeftButton);
-}
-
 }  // namespace
 
 class SettingsDialogTest : public DeviceDialogTest {
@@ -81,7 +76,7 @@ TEST_F(SettingsDialogTest, RateAndPitchReachTheDeviceOnlyAtTheNextStart)
 
         ASSERT_TRUE(WithDialog(c.command, [&](QDialog& dialog) {
             Type(dialog, QString::fromLatin1(c.text));
-            ClickIn(dialog, IDC_OK);
+            ClickInDialog(dialog, IDC_OK);
         }));
         EXPECT_TRUE(m_device.calls().empty()) << "the dialog itself sends nothing";
         EXPECT_TRUE(m_messages.empty());
@@ -149,7 +144,7 @@ TEST_F(SettingsDialogTest, CancelAndEscapeKeepTheSettings)
             QPushButton* cancel = Item<QPushButton>(dialog, IDC_CANCEL);
             switch (c.way) {
             case Way::CancelClicked:
-                ClickIn(dialog, IDC_CANCEL);
+                ClickInDialog(dialog, IDC_CANCEL);
                 break;
             case Way::Escape:
                 QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -215,7 +210,7 @@ TEST_F(SettingsDialogTest, TheVolumeSlidersEndsGiveSilenceAndFullLevelOnBothChan
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), Item<QSlider>(dialog, IDC_VOLUME));
             QTest::keyClick(QApplication::focusWidget(), c.key);
-            ClickIn(dialog, IDC_OK);
+            ClickInDialog(dialog, IDC_OK);
         }));
         EXPECT_EQ(Doc().m_wVolumeLeft, c.sent & 0xFFFF);
         EXPECT_EQ(Doc().m_wVolumeRight, c.sent >> 16);
@@ -230,7 +225,7 @@ TEST_F(SettingsDialogTest, ADeviceWithVolumeOnlyNeverReceivesRateOrPitch)
     for (UINT command : {ID_OPTIONS_SETSPEED, ID_OPTIONS_SETPITCH})
         ASSERT_TRUE(WithDialog(command, [&](QDialog& dialog) {
             Type(dialog, QStringLiteral("2"));
-            ClickIn(dialog, IDC_OK);
+            ClickInDialog(dialog, IDC_OK);
         }));
     ASSERT_EQ(Doc().m_fRate, 2.0f);
     ASSERT_EQ(Doc().m_fPitch, 2.0f);
