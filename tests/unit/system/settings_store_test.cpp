@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <optional>
 #include <sys/stat.h>
@@ -28,6 +29,23 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         m_configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()).constData());
+    }
+
+    // A save of "d:\\new" over the stored "d:\\old", made as an unprivileged user once `refuse` has
+    // taken the right to save away: {whether it was reported done, whether the old value reads}.
+    std::optional<std::vector<int>> SaveAsUnprivileged(const std::function<void()>& refuse, std::string* why)
+    {
+        return testsupport::runUnprivileged(
+            m_home.path(),
+            [&] {
+                refuse();
+                const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"),
+                                                              QStringLiteral("d:\\new"));
+                const bool oldKept = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"),
+                                                               QString()) == QStringLiteral("d:\\old");
+                return std::vector<int>{wrote, oldKept};
+            },
+            why);
     }
 
     QString iniPath() const { return m_home.path() + QStringLiteral("/kovra/Tarvelo.ini"); }
@@ -109,18 +127,9 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldValue)
         SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\old")));
     const QString dir = m_home.path() + QStringLiteral("/kovra");
     std::string why;
-    const auto results = testsupport::runUnprivileged(
-        m_home.path(),
-        [&] {
-            // The folder takes no new file, so the save cannot be made.
-            QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-            const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"),
-                                                          QStringLiteral("d:\\new"));
-            const bool oldKept = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"),
-                                                           QString()) == QStringLiteral("d:\\old");
-            return std::vector<int>{wrote, oldKept};
-        },
-        &why);
+    // The folder takes no new file, so the save cannot be made.
+    const auto results =
+        SaveAsUnprivileged([&] { QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner); }, &why);
     ASSERT_TRUE(results) << why;
     EXPECT_EQ(*results, (std::vector<int>{false, true})) << "the write fails and the old value stands";
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -355,18 +364,8 @@ TEST_F(SettingsStoreTest, ASaveThatCannotBeMadeFailsWhateverTheReadMet)
         ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
         ASSERT_TRUE(writeBytes(linked, settings));
         std::string why;
-        const auto results = testsupport::runUnprivileged(
-            m_home.path(),
-            [&] {
-                // The linked folder takes no new file.
-                ::chmod(folder.constData(), 0555);
-                const bool wrote = SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"),
-                                                              QStringLiteral("d:\\new"));
-                const bool oldKept = SettingsStore::readString(QStringLiteral("File"), QStringLiteral("Directory"),
-                                                               QString()) == QStringLiteral("d:\\old");
-                return std::vector<int>{wrote, oldKept};
-            },
-            &why);
+        // The linked folder takes no new file.
+        const auto results = SaveAsUnprivileged([&] { ::chmod(folder.constData(), 0555); }, &why);
         ASSERT_TRUE(results) << why;
         EXPECT_EQ(*results, (std::vector<int>{false, true})) << c.name << ": the save fails and the old value stands";
         EXPECT_EQ(entryAt(linked).bytes, settings) << c.name;
