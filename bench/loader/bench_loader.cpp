@@ -253,65 +253,64 @@ int main(int argc, char** argv)
     Measured warm;
     catToNull(nativePath, warm);  // into the page cache
 
-    std::vector<double> cat, copy, freshCopy, loads, recycledLoads, loadCpu, recycledCpu, catCpu, copyCpu, freshCpu;
-    std::vector<double> returns;
-    long peakKiB = 0;
+    // The samples of each measurement, run by run.
+    std::vector<Sample> cat, copy, freshCopy, loads, recycledLoads;
     bool ok = true;
     for (int run = 0; run < options.runs && ok; ++run) {
-        const Sample c = inChild([&](Measured& s) { return catToNull(nativePath, s); });
-        const Sample m = inChild([&](Measured& s) { return copyOnce(dataBytes, true, s); });
-        const Sample f = inChild([&](Measured& s) { return copyOnce(dataBytes, false, s); });
-        const Sample l = inChild([&](Measured& s) { return load(systemPath, dataBytes, false, s); });
-        const Sample r = inChild([&](Measured& s) { return load(systemPath, dataBytes, true, s); });
-        ok = c.ok && m.ok && f.ok && l.ok && r.ok;
-        cat.push_back(c.seconds);
-        copy.push_back(m.seconds);
-        freshCopy.push_back(f.seconds);
-        loads.push_back(l.seconds);
-        recycledLoads.push_back(r.seconds);
-        catCpu.push_back(c.cpuSeconds);
-        copyCpu.push_back(m.cpuSeconds);
-        freshCpu.push_back(f.cpuSeconds);
-        loadCpu.push_back(l.cpuSeconds);
-        returns.push_back(l.returnSeconds);
-        returns.push_back(r.returnSeconds);
-        recycledCpu.push_back(r.cpuSeconds);
-        peakKiB = std::max(peakKiB, l.peakKiB);
+        cat.push_back(inChild([&](Measured& s) { return catToNull(nativePath, s); }));
+        copy.push_back(inChild([&](Measured& s) { return copyOnce(dataBytes, true, s); }));
+        freshCopy.push_back(inChild([&](Measured& s) { return copyOnce(dataBytes, false, s); }));
+        loads.push_back(inChild([&](Measured& s) { return load(systemPath, dataBytes, false, s); }));
+        recycledLoads.push_back(inChild([&](Measured& s) { return load(systemPath, dataBytes, true, s); }));
+        for (const std::vector<Sample>* samples : {&cat, &copy, &freshCopy, &loads, &recycledLoads})
+            ok = ok && samples->back().ok;
     }
     std::remove(nativePath.c_str());
     if (!ok) {
         std::fprintf(stderr, "a measurement failed\n");
         return 1;
     }
+    const auto values = [](const std::vector<Sample>& samples, double Measured::*field) {
+        std::vector<double> out;
+        for (const Sample& sample : samples)
+            out.push_back(sample.*field);
+        return out;
+    };
+    const auto wall = [&](const std::vector<Sample>& samples) { return median(values(samples, &Measured::seconds)); };
+    const auto cpu = [&](const std::vector<Sample>& samples) { return median(values(samples, &Measured::cpuSeconds)); };
 
     // Each loader line against the anchor in the same memory state: the loader fills memory
     // it has never touched, as the fresh copy does; the recycled load fills memory the host
     // backs, as the warm copy does.
-    const double freshAnchor = median(cat) + median(freshCopy);
-    const double warmAnchor = median(cat) + median(copy);
+    const double freshAnchor = wall(cat) + wall(freshCopy);
+    const double warmAnchor = wall(cat) + wall(copy);
     const double dataKiB = double(dataBytes) / 1024;
     std::printf("data      %zu MiB in the page cache (%s), median of %d; LoadWaveFile reads the first 512 KiB and "
                 "returns, one thread of the block's own reads the rest (here all at once, as a reader of the whole "
                 "block asks)\n",
                 options.dataMiB, options.dir.c_str(), options.runs);
     std::printf("anchor    fresh %.3f s wall, %.3f s CPU (cat %.3f s + copy into untouched memory %.3f s)\n",
-                freshAnchor, median(catCpu) + median(freshCpu), median(cat), median(freshCopy));
+                freshAnchor, cpu(cat) + cpu(freshCopy), wall(cat), wall(freshCopy));
     std::printf("anchor    warm  %.3f s wall, %.3f s CPU (cat %.3f s + copy into touched memory %.3f s)\n", warmAnchor,
-                median(catCpu) + median(copyCpu), median(cat), median(copy));
-    const auto report = [](const char* label, const std::vector<double>& runs, const std::vector<double>& cpu,
-                           double anchor, const char* against) {
-        std::printf("%-9s %.3f s wall, %.3f s CPU  %.2fx the %s anchor (aim <= 1.3x); runs:", label, median(runs),
-                    median(cpu), median(runs) / anchor, against);
-        for (double s : runs)
-            std::printf(" %.3f", s);
+                cpu(cat) + cpu(copy), wall(cat), wall(copy));
+    const auto report = [&](const char* label, const std::vector<Sample>& samples, double anchor, const char* against) {
+        std::printf("%-9s %.3f s wall, %.3f s CPU  %.2fx the %s anchor (aim <= 1.3x); runs:", label, wall(samples),
+                    cpu(samples), wall(samples) / anchor, against);
+        for (const Sample& sample : samples)
+            std::printf(" %.3f", sample.seconds);
         std::printf("\n");
     };
-    std::vector<double> sortedReturns = returns;
-    std::sort(sortedReturns.begin(), sortedReturns.end());
+    std::vector<double> returns = values(loads, &Measured::returnSeconds);
+    const std::vector<double> recycledReturns = values(recycledLoads, &Measured::returnSeconds);
+    returns.insert(returns.end(), recycledReturns.begin(), recycledReturns.end());
     std::printf("returns   %.2f ms (max %.2f) until LoadWaveFile returns, ready to play: %.4fx the fresh anchor\n",
-                median(returns) * 1000, sortedReturns.back() * 1000, median(returns) / freshAnchor);
-    report("loader", loads, loadCpu, freshAnchor, "fresh");
-    report("recycled", recycledLoads, recycledCpu, warmAnchor, "warm");
+                median(returns) * 1000, *std::max_element(returns.begin(), returns.end()) * 1000,
+                median(returns) / freshAnchor);
+    report("loader", loads, freshAnchor, "fresh");
+    report("recycled", recycledLoads, warmAnchor, "warm");
+    long peakKiB = 0;
+    for (const Sample& sample : loads)
+        peakKiB = std::max(peakKiB, sample.peakKiB);
     std::printf("peak      %.1f MiB resident  %.3fx the data (aim <= 1.1x)\n", peakKiB / 1024.0, peakKiB / dataKiB);
     return 0;
 }
