@@ -72,18 +72,34 @@ Run idle(double secondsLong)
     return {selfCpu() - before, NAN, std::chrono::duration<double>(Clock::now() - start).count()};
 }
 
+// The whole of pcm as one buffer.
+WAVEHDR headerOf(std::vector<char>& pcm)
+{
+    WAVEHDR header{};
+    header.lpData = pcm.data();
+    header.dwBufferLength = DWORD(pcm.size());
+    return header;
+}
+
+// A session of 44.1 kHz stereo on the default device with the buffer prepared, or null.
+HWAVEOUT openPrepared(WAVEHDR& header)
+{
+    const WAVEFORMATEX format = bench::cdFormat();
+    HWAVEOUT h = nullptr;
+    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+        return nullptr;
+    waveOutPrepareHeader(h, &header, sizeof header);
+    return h;
+}
+
 // Plays the buffer to its end as the player does: polling the position every 50 ms until it
 // reaches the buffer's length.
 Run engine(std::vector<char>& pcm, DWORD rate, DWORD pitch = 0x10000)
 {
-    const WAVEFORMATEX format = bench::cdFormat();
-    WAVEHDR header{};
-    header.lpData = pcm.data();
-    header.dwBufferLength = DWORD(pcm.size());
-    HWAVEOUT h = nullptr;
-    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+    WAVEHDR header = headerOf(pcm);
+    const HWAVEOUT h = openPrepared(header);
+    if (!h)
         return {};
-    waveOutPrepareHeader(h, &header, sizeof header);
     waveOutSetPlaybackRate(h, rate);
     waveOutSetPitch(h, pitch);
     Run run;
@@ -133,14 +149,10 @@ std::string latencyOf(const std::vector<bench::StreamLatency>& streams, const ch
 
 std::vector<bench::StreamLatency> grantedLatencies(std::vector<char>& pcm, const std::string& wav)
 {
-    const WAVEFORMATEX format = bench::cdFormat();
-    WAVEHDR header{};
-    header.lpData = pcm.data();
-    header.dwBufferLength = DWORD(pcm.size());
-    HWAVEOUT h = nullptr;
-    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+    WAVEHDR header = headerOf(pcm);
+    const HWAVEOUT h = openPrepared(header);
+    if (!h)
         return {};
-    waveOutPrepareHeader(h, &header, sizeof header);
     waveOutWrite(h, &header, sizeof header);
     const pid_t child = bench::spawn("paplay", {wav});
     std::this_thread::sleep_for(1s);
