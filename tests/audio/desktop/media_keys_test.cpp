@@ -3,6 +3,7 @@
 // is what the sink heard, a monitor of the test's own hears each change told as it happens,
 // and Quit ends the program as File, Exit does.
 
+#include "tests/support/bus_monitor.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/private_session_bus.h"
 #include "tests/support/sink_recorder.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -49,20 +49,6 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadli
     return true;
 }
 
-// One PropertiesChanged as the monitor printed it: the player's properties it names, each with
-// the text of its value.
-struct ToldChange {
-    QString text;
-    bool names(const char* property) const { return text.contains(QStringLiteral("string \"%1\"").arg(property)); }
-    // The string value that follows the property's name.
-    QString value(const char* property) const
-    {
-        const QRegularExpression pattern(
-            QStringLiteral("string \"%1\"\\s+variant\\s+string \"([^\"]*)\"").arg(property));
-        return pattern.match(text).captured(1);
-    }
-};
-
 }  // namespace
 
 class MediaKeysOnTheProgram : public testing::Test {
@@ -89,14 +75,8 @@ protected:
         WriteFile(QStringLiteral("drive/first.wav"), toneWav({{500, 6.0}}));
         WriteFile(QStringLiteral("drive/second.wav"), toneWav({{1000, 6.0}}));
 
-        m_monitor.setProcessEnvironment(m_bus->environment());
-        m_monitor.start(QStringLiteral("dbus-monitor"),
-                        {QStringLiteral("--address"), m_bus->address(),
-                         QStringLiteral("type='signal',interface='org.freedesktop.DBus.Properties',"
-                                        "member='PropertiesChanged',path='/org/mpris/MediaPlayer2'")});
-        // It says its own name is lost once it has become a monitor.
-        ASSERT_TRUE(waitFor([&] { return Monitored().contains(QStringLiteral("member=NameLost")); }))
-            << "the monitor did not start";
+        m_monitor.emplace(*m_bus);
+        ASSERT_EQ(m_monitor->unavailable(), "");
 
         QProcessEnvironment environment = m_bus->environment();
         const QString home = m_home.path();
@@ -114,11 +94,9 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess* process : {&m_program, &m_monitor}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->kill();
-            process->waitForFinished(5000);
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished(5000);
         }
     }
 
@@ -140,23 +118,7 @@ protected:
         return QString::fromUtf8(playerctl.readAllStandardOutput()).trimmed();
     }
 
-    // What the monitor printed so far (no event loop runs here: the wait reads its pipe).
-    QString Monitored()
-    {
-        while (m_monitor.waitForReadyRead(50))
-            m_monitorText += QString::fromUtf8(m_monitor.readAllStandardOutput());
-        m_monitorText += QString::fromUtf8(m_monitor.readAllStandardOutput());
-        return m_monitorText;
-    }
-
-    std::vector<ToldChange> ToldChanges()
-    {
-        std::vector<ToldChange> changes;
-        for (const QString& block : Monitored().split(QStringLiteral("\nsignal "), Qt::SkipEmptyParts))
-            if (block.contains(QStringLiteral("member=PropertiesChanged")))
-                changes.push_back({block});
-        return changes;
-    }
+    std::vector<ToldSignal> ToldChanges() { return m_monitor->told("PropertiesChanged"); }
 
     // Presses a media key; the sink's frame at the press. The change is told before anyone
     // asks, and playerctl reads the status once the sink has had `seconds` since the press.
@@ -174,8 +136,7 @@ protected:
     std::unique_ptr<SinkRecorder> m_recorder;
     std::optional<PrivateSessionBus> m_bus;
     QTemporaryDir m_home;
-    QProcess m_monitor;
-    QString m_monitorText;
+    std::optional<BusMonitor> m_monitor;
     QProcess m_program;
 };
 
@@ -206,9 +167,9 @@ TEST_F(MediaKeysOnTheProgram, PlayPauseNextStopAreHeardAndReadBackAndEachChangeI
     EXPECT_LT(rmsBetween(rec, stopAt + framesIn(0.2), stopAt + framesIn(0.8)), 0.01) << "the stop was not silent";
 
     // Told in order: the status at each step and the new track with Next; the position never.
-    const std::vector<ToldChange> told = ToldChanges();
+    const std::vector<ToldSignal> told = ToldChanges();
     QStringList statuses;
-    for (const ToldChange& change : told) {
+    for (const ToldSignal& change : told) {
         EXPECT_FALSE(change.names("Position")) << change.text.toStdString();
         if (change.names("PlaybackStatus"))
             statuses << change.value("PlaybackStatus");
@@ -216,7 +177,7 @@ TEST_F(MediaKeysOnTheProgram, PlayPauseNextStopAreHeardAndReadBackAndEachChangeI
     EXPECT_EQ(statuses, (QStringList{QStringLiteral("Playing"), QStringLiteral("Paused"), QStringLiteral("Playing"),
                                      QStringLiteral("Stopped")}));
     EXPECT_TRUE(std::any_of(told.begin(), told.end(),
-                            [](const ToldChange& c) { return c.value("xesam:title") == QLatin1String("second.wav"); }));
+                            [](const ToldSignal& c) { return c.value("xesam:title") == QLatin1String("second.wav"); }));
     EXPECT_EQ(told.size() - toldWhilePlaying, 4u) << "pause, play, next, stop: one change told for each";
 }
 
