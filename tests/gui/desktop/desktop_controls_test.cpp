@@ -1,7 +1,7 @@
 // The desktop's media controls on the started player, each command pressing the panel's own
 // button: a file that does not load gives the button's message; a seek is the thumb's, and
 // plays on from there; Next while stopped only moves; a file that ends by itself is told as it
-// stops; Raise brings back the minimized window.
+// stops; nothing while a dialog waits; Raise brings back the minimized window.
 
 #include "tests/support/app_fixture.h"
 #include "tests/support/bus_monitor.h"
@@ -11,6 +11,8 @@
 #include "panes/audio_controls.h"
 #include "res/resource_ids.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QTest>
 
@@ -145,6 +147,22 @@ TEST_F(DesktopControlsTest, NextWhileStoppedOnlyMovesAndAFileThatEndsIsToldAsItS
         5000))
         << "the end was not told";
     EXPECT_FALSE(Panel().IsPlaying());
+}
+
+// As the window's buttons and menus take nothing while a dialog waits for the user.
+TEST_F(DesktopControlsTest, WhileADialogWaitsACommandDoesNothing)
+{
+    QDialog dialog(Frame());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+    Playerctl({QStringLiteral("play")});
+    QTest::qWait(200);  // a bounded time in which nothing may happen
+    EXPECT_FALSE(Panel().IsPlaying());
+    EXPECT_EQ(Panel().GetDlgItem(IDC_PLAY)->property("text").toString(), QStringLiteral("Play"));
+    dialog.close();
+    Playerctl({QStringLiteral("play")});
+    EXPECT_TRUE(Playing());
 }
 
 TEST_F(DesktopControlsTest, RaiseBringsBackTheMinimizedWindowActive)
