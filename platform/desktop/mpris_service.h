@@ -25,15 +25,13 @@ public:
 
     // The player's state may have changed: a desktop hears of each property that did.
     void stateChanged();
-    // The name it holds: the plain one, or with ".instance<pid>" when another player has it.
-    const QString& busName() const { return m_busName; }
 
 private:
     MprisService(QDBusConnection connection, std::unique_ptr<MprisObject> object, QString busName);
 
     QDBusConnection m_connection;
     std::unique_ptr<MprisObject> m_object;
-    QString m_busName;
+    QString m_busName;  // the plain name, or with ".instance<pid>" when another player has it
 };
 
 }  // namespace tarvelo::desktop
