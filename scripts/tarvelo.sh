@@ -77,7 +77,6 @@ install_missing() {
   local mode=$1 missing
   mapfile -t missing < <(missing_packages "$mode")
   [ ${#missing[@]} -gt 0 ] || return 0
-  echo "Installing: ${missing[*]}"
   local as_root=()
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null; then
@@ -90,6 +89,7 @@ install_missing() {
     fi
     as_root=(sudo)
   fi
+  echo "Installing: ${missing[*]}"
   "${as_root[@]}" apt-get update -q
   # apt-get refuses, and the script stops here, rather than remove anything for these packages.
   if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt_install[@]}" "${missing[@]}"; then
