@@ -18,6 +18,8 @@ mkdir -p "$2"
 dir=$(cd "$2" && pwd)
 runtime="$dir/runtime"
 kind_file="$dir/kind"
+# Where clients reach either kind of server.
+socket="$dir/native"
 
 private_env() {
   export XDG_RUNTIME_DIR="$runtime" PULSE_RUNTIME_PATH="$runtime" PULSE_STATE_PATH="$dir/state"
@@ -29,12 +31,6 @@ private_env() {
   unset PULSE_SERVER PULSE_SINK PIPEWIRE_REMOTE DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
 }
 
-socket_of() {
-  case "$1" in
-    pulseaudio) echo "$dir/native" ;;
-    pipewire) echo "$runtime/native" ;;
-  esac
-}
 
 chosen_kind() {
   case "${TARVELO_TEST_SOUND_SERVER:-}" in
@@ -60,7 +56,7 @@ start_pulseaudio() {
     pulseaudio --system=false -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
       --disallow-exit=yes --high-priority=no --realtime=no --log-target="file:$dir/pulseaudio.log" \
       --load="module-null-sink sink_name=tarvelo_null rate=48000 channels=2" \
-      --load="module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0 socket=$(socket_of pulseaudio)"
+      --load="module-native-protocol-unix auth-anonymous=1 auth-cookie-enabled=0 socket=$socket"
   ) || { echo "pulse-test-server: pulseaudio failed to start; see $dir/pulseaudio.log" >&2; exit 1; }
 }
 
@@ -91,6 +87,8 @@ start_pipewire() {
   for daemon in pipewire wireplumber pipewire-pulse; do
     (
       private_env
+      # pipewire-pulse makes its socket "native" in the pulse runtime folder.
+      export PULSE_RUNTIME_PATH="$dir"
       setsid "$daemon" </dev/null >>"$dir/$daemon.log" 2>&1 &
       echo $! >"$runtime/$daemon.pid"
     )
@@ -109,17 +107,14 @@ load_pipewire_sink() {
 }
 
 start() {
-  local kind socket
+  local kind
   if [ -f "$kind_file" ]; then
-    kind=$(cat "$kind_file")
-    socket=$(socket_of "$kind")
     if [ -S "$socket" ] && answers "$socket"; then
       echo "export PULSE_SERVER=unix:$socket"
       return 0
     fi
   fi
   kind=$(chosen_kind)
-  socket=$(socket_of "$kind")
   mkdir -p "$runtime" "$dir/state" "$dir/config/pulse" "$dir/home" "$dir/data"
   chmod 700 "$runtime"
   echo "$kind" >"$kind_file"
@@ -164,7 +159,7 @@ stop() {
       end_daemon "$runtime/pipewire.pid" pipewire
       ;;
   esac
-  rm -f "$(socket_of "$kind")"
+  rm -f "$socket"
 }
 
 case "$action" in

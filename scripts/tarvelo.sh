@@ -131,10 +131,13 @@ start_sound_server() {
     fi
     return 0
   fi
+  # The tests that start a server of their own start the same kind.
+  TARVELO_TEST_SOUND_SERVER=$(test_sound_server)
+  export TARVELO_TEST_SOUND_SERVER
   pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-pulse.XXXXXX")
   trap '"$here/pulse-test-server.sh" stop "$pulse_dir" >/dev/null 2>&1 || true; rm -rf "$pulse_dir"' EXIT
   local env_lines line
-  if ! env_lines=$(TARVELO_TEST_SOUND_SERVER=$(test_sound_server) "$here/pulse-test-server.sh" start "$pulse_dir"); then
+  if ! env_lines=$("$here/pulse-test-server.sh" start "$pulse_dir"); then
     echo "error: no private sound server could be started for the sound tests" >&2
     exit 1
   fi
