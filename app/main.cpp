@@ -58,6 +58,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QApplication::setOrganizationName(QStringLiteral("kovra"));
+    // The installed desktop entry's name: a Wayland desktop finds the window's icon through it.
+    QApplication::setDesktopFileName(QStringLiteral(TARVELO_APP_ID));
     if (!theApp.InitInstance())
         return theApp.ExitInstance() == 0 ? 0 : 1;
     QApplication::exec();
