@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSplitterHandle>
 #include <QTest>
 
 namespace {
@@ -120,6 +122,54 @@ TEST_F(ScreenFitTest, TreeGivesWayToThePanelAndTakesItsWidthBack)
             ExpectPanelWhole(where);
         else
             EXPECT_TRUE(Panel()->horizontalScrollBar()->isVisible()) << where;
+    }
+}
+
+// A split bar the user moved, by mouse or by keyboard, is the tree's width from then on: a
+// window too narrow for it takes the room back for the panel, a wider one gives it again.
+TEST_F(ScreenFitTest, AMovedSplitBarIsTheTreesWidthThroughResizes)
+{
+    CSplitterWnd& outer = Frame()->m_wndOuterSplitter;
+    const int asked = outer.GetPane(0, 1)->sizeHint().width();
+    const int height = Frame()->height();
+    const int wide = 300 + outer.handleWidth() + asked + 100;
+    enum class Way { mouse, keyboard };
+    for (Way way : {Way::mouse, Way::keyboard}) {
+        SCOPED_TRACE(way == Way::mouse ? "mouse" : "keyboard");
+        Frame()->resize(wide, height);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Tree()->width(), 300);
+        if (way == Way::mouse) {
+            QSplitterHandle* bar = outer.handle(1);
+            const QPoint grip = bar->rect().center();
+            const QPoint moved = grip - QPoint(60, 0);
+            QMouseEvent press(QEvent::MouseButtonPress, grip, bar->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent drag(QEvent::MouseMove, moved, bar->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, moved, bar->mapToGlobal(moved), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &press);
+            QApplication::sendEvent(bar, &drag);
+            QApplication::sendEvent(bar, &release);
+        } else {
+            Focus(Tree());
+            Frame()->RouteCommand(ID_WINDOW_SPLIT);
+            for (int i = 0; i < 7; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        const int placed = Tree()->width();
+        EXPECT_LT(placed, 300);
+        EXPECT_GT(placed, 200);
+        Frame()->resize(Tree()->minimumWidth() + outer.handleWidth() + asked + 10, height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Tree()->width(), Tree()->minimumWidth() + 10);
+        Frame()->resize(wide + 50, height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Tree()->width(), placed);
+        // The next case starts from the tree's own width again.
+        outer.SetColumnInfo(0, 300, Tree()->minimumWidth());
     }
 }
 
