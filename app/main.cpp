@@ -2,8 +2,10 @@
 // its exit.
 
 #include "app/tarvelo_app.h"
+#include "platform/framework/command_line_info.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstring>
@@ -20,8 +22,8 @@ constexpr const char* kUsage =
     "  /p FILE, -p FILE   print the file list of FILE and exit\n"
     "  /pt FILE PRINTER   print to PRINTER and exit\n"
     "  /unregister        remove the settings and exit\n"
-    "  --help             show this text and exit\n"
-    "  --version          show the version and exit\n"
+    "  -h, --help         show this text and exit\n"
+    "  -v, --version      show the version and exit\n"
     "\n"
     "Environment: TARVELO_AUDIO (pulse, alsa, null), TARVELO_DRIVES (c=/home/ann;d=/media/stick),\n"
     "XDG_CONFIG_HOME (where kovra/Tarvelo.ini is kept).\n";
@@ -33,19 +35,31 @@ constexpr const char* kVersion = "Tarvelo Version 1.0\n";
 int main(int argc, char* argv[])
 {
     // Answered before any window system is needed.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+        if (i == 0)
+            continue;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
             std::fputs(kVersion, stdout);
             return 0;
         }
     }
+    const QString unknown = firstUnknownSwitch(arguments);
+    if (!unknown.isEmpty()) {
+        std::fprintf(stderr, "tarvelo: unknown option \"%s\"\nTry \"tarvelo --help\" for the options.\n",
+                     unknown.toLocal8Bit().constData());
+        return 2;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QApplication::setOrganizationName(QStringLiteral("kovra"));
+    // The installed desktop entry's name: a Wayland desktop finds the window's icon through it.
+    QApplication::setDesktopFileName(QStringLiteral(TARVELO_APP_ID));
     if (!theApp.InitInstance())
         return theApp.ExitInstance() == 0 ? 0 : 1;
     QApplication::exec();

@@ -21,6 +21,10 @@ constexpr UINT indicators[] = {
 // What the list's ideal height leaves, besides the panel's row, for the bars still to come.
 constexpr int kBarsAllowance = 90;
 constexpr int kTreeWidth = 300;
+// The least the tree keeps when the window is too narrow for it and the whole panel: the
+// panel's buttons come first (at a device pixel ratio of 2 a 1280-pixel screen leaves the
+// tree only this much).
+constexpr int kTreeLeast = 16;
 constexpr int kUnusedExtent = 100;  // the width of a one-column row, the height of a one-row column
 
 }  // namespace
@@ -76,5 +80,8 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
         return FALSE;
     panel.release();  // the splitter holds it now
     m_wndInnerSplitter.SetRowInfo(1, panelHeight, panelMinimum);
-    return m_wndOuterSplitter.CreateView(0, 0, new CDirTree, QSize(kTreeWidth, kUnusedExtent), pContext);
+    if (!m_wndOuterSplitter.CreateView(0, 0, new CDirTree, QSize(kTreeWidth, kUnusedExtent), pContext))
+        return FALSE;
+    m_wndOuterSplitter.SetColumnInfo(0, kTreeWidth, kTreeLeast);
+    return TRUE;
 }

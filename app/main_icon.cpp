@@ -11,11 +11,11 @@ namespace {
 const QColor kInk(40, 40, 40);
 const QColor kAccent(52, 101, 164);
 
-QPixmap speakerPixmap(int size)
+}  // namespace
+
+void paintMainIcon(QPainter& p, qreal size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 32.0, size / 32.0);
     p.setPen(QPen(kInk, 1.5));
@@ -33,6 +33,17 @@ QPixmap speakerPixmap(int size)
     p.setPen(QPen(kAccent, 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(14, 10, 8, 12), -60 * 16, 120 * 16);
     p.drawArc(QRectF(14, 5, 14, 22), -60 * 16, 120 * 16);
+    p.restore();
+}
+
+namespace {
+
+QPixmap speakerPixmap(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintMainIcon(painter, size);
     return pixmap;
 }
 

@@ -1,63 +1,154 @@
 #!/usr/bin/env bash
-# One entry point for a fresh Debian 12 machine:
-#   scripts/tarvelo.sh run    install what is missing, build, start the player
-#   scripts/tarvelo.sh test   install what is missing, build, run every test
-#   scripts/tarvelo.sh build  install what is missing and build
-#   scripts/tarvelo.sh bench  install what is missing, build, run the benchmarks in full
+# One entry point for a Debian 12 machine:
+#   scripts/tarvelo.sh run        install what building and running need, build, start the player
+#   scripts/tarvelo.sh build      install what building and running need, and build
+#   scripts/tarvelo.sh test       also install the test tools and a private sound server; run every test
+#   scripts/tarvelo.sh bench      as test, then run the benchmarks in full
+#   scripts/tarvelo.sh plan MODE  say what MODE would install, and how, and install nothing
+# Installing never removes or replaces a package (apt-get --no-remove), so a desktop's own sound
+# server and everything that depends on it stay as they are. Only the install needs root: the
+# script asks sudo for it, or says what to install and stops. Everything else runs as the
+# checkout's owner, so no folder of root's is left where the owner's next build must write.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/.." && pwd)
 build="${TARVELO_BUILD_DIR:-$top/build}"
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# The sound server that the tests start privately: the one the machine already runs, so that
+# installing it removes nothing (PipeWire's pipewire-audio conflicts with pulseaudio). None when
+# the tests are handed a server in PULSE_SERVER.
+test_sound_server() {
+  if [ -n "${PULSE_SERVER:-}" ]; then
+    echo given
+  elif installed pulseaudio; then
+    echo pulseaudio
+  elif installed pipewire || installed pipewire-bin; then
+    echo pipewire
+  else
+    echo pulseaudio
+  fi
+}
+
+sound_server_packages() {
+  case "$(test_sound_server)" in
+    pulseaudio) echo pulseaudio ;;
+    pipewire) echo pipewire pipewire-pulse wireplumber ;;
+  esac
+}
+
+wanted_packages() {
+  local mode=$1
+  grep -v '^\s*$' "$here/packages-build.txt"
+  case "$mode" in
+    test | bench)
+      grep -v '^\s*$' "$here/packages-test.txt"
+      sound_server_packages | tr ' ' '\n'
+      ;;
+  esac
+}
+
+missing_packages() {
+  local pkg
+  while read -r pkg; do
+    [ -n "$pkg" ] || continue
+    installed "$pkg" || echo "$pkg"
+  done < <(wanted_packages "$1")
+}
+
+apt_install=(apt-get install -y -q --no-remove)
+
+plan() {
+  local mode=$1 missing
+  mapfile -t missing < <(missing_packages "$mode")
+  case "$mode" in test | bench) echo "sound server for the tests: $(test_sound_server)" ;; esac
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "nothing to install"
+  else
+    echo "would run: ${apt_install[*]} ${missing[*]}"
+  fi
 }
 
 install_missing() {
-  local missing=()
-  while read -r pkg; do
-    [ -n "$pkg" ] || continue
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-  done < "$here/packages.txt"
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    as_root apt-get update -q
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  local mode=$1 missing
+  mapfile -t missing < <(missing_packages "$mode")
+  [ ${#missing[@]} -gt 0 ] || return 0
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      {
+        echo "tarvelo: these packages are missing: ${missing[*]}"
+        echo "Install them as root, then run this command again:"
+        echo "  apt-get update && ${apt_install[*]} ${missing[*]}"
+      } >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -q
+  # apt-get refuses, and the script stops here, rather than remove anything for these packages.
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt_install[@]}" "${missing[@]}"; then
+    echo "tarvelo: the packages could not be installed without removing others; nothing was removed" >&2
+    exit 1
+  fi
+}
+
+# Run as root in someone else's checkout (sudo scripts/tarvelo.sh ...): once the packages are
+# in, the rest runs again as that owner.
+as_checkout_owner() {
+  local owner
+  owner=$(stat -c %u "$top")
+  if [ "$(id -u)" -eq 0 ] && [ "$owner" -ne 0 ]; then
+    exec setpriv --reuid="$owner" --regid="$(stat -c %g "$top")" --init-groups \
+      env HOME="$(getent passwd "$owner" | cut -d: -f6)" "$here/tarvelo.sh" "$@"
   fi
 }
 
 build() {
-  install_missing
-  local strict=()
-  [ "${CI:-}" = "true" ] && strict=(-DTARVELO_WERROR=ON)
-  cmake -S "$top" -B "$build" -G Ninja "${strict[@]}"
+  if [ -e "$build" ] && ! [ -w "$build" ]; then
+    echo "tarvelo: the build folder $build is not writable by $(id -un) (left by a run as root?); remove it and run again" >&2
+    exit 1
+  fi
+  local options=()
+  [ "${CI:-}" = "true" ] && options+=(-DTARVELO_WERROR=ON)
+  cmake -S "$top" -B "$build" -G Ninja "${options[@]}"
   cmake --build "$build" --parallel "$(nproc)"
 }
 
-run_tests() {
-  build
-  # The sound tests need a real server, and never skip for want of one here: a server handed
-  # over in PULSE_SERVER must answer, or a private PulseAudio with a null sink is started and
-  # ended on exit. Either failing fails the run.
+# The sound tests need a real server, and never skip for want of one here: a server handed over
+# in PULSE_SERVER must answer, or a private one with a null sink is started and ended on exit.
+# Either failing fails the run.
+start_sound_server() {
   if [ -n "${PULSE_SERVER:-}" ]; then
     if ! pactl info >/dev/null 2>&1; then
       echo "error: the sound server in PULSE_SERVER=$PULSE_SERVER does not answer" >&2
       exit 1
     fi
-  else
-    pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-pulse.XXXXXX")
-    trap '"$here/pulse-test-server.sh" stop "$pulse_dir" >/dev/null 2>&1 || true; rm -rf "$pulse_dir"' EXIT
-    local env_lines line
-    if ! env_lines=$("$here/pulse-test-server.sh" start "$pulse_dir"); then
-      echo "error: no private PulseAudio server could be started for the sound tests" >&2
-      exit 1
-    fi
-    while IFS= read -r line; do
-      line=${line#export }
-      if [[ "$line" == *=* ]]; then export "${line?}"; fi
-    done <<< "$env_lines"
+    return 0
   fi
+  # The tests that start a server of their own start the same kind.
+  TARVELO_TEST_SOUND_SERVER=$(test_sound_server)
+  export TARVELO_TEST_SOUND_SERVER
+  pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-pulse.XXXXXX")
+  trap '"$here/pulse-test-server.sh" stop "$pulse_dir" >/dev/null 2>&1 || true; rm -rf "$pulse_dir"' EXIT
+  local env_lines line
+  if ! env_lines=$("$here/pulse-test-server.sh" start "$pulse_dir"); then
+    echo "error: no private sound server could be started for the sound tests" >&2
+    exit 1
+  fi
+  while IFS= read -r line; do
+    line=${line#export }
+    if [[ "$line" == *=* ]]; then export "${line?}"; fi
+  done <<<"$env_lines"
+}
+
+run_tests() {
+  start_sound_server
   # Sound is real time: the sound tests and the benchmarks' smoke runs get the machine to
   # themselves, after the rest have run side by side.
   local status=0
@@ -66,10 +157,23 @@ run_tests() {
   return "$status"
 }
 
-case "${1:-}" in
-  run)   build; exec "$build/app/tarvelo" "${@:2}" ;;
-  test)  run_tests ;;
-  build) build ;;
-  bench) build; exec "$top/bench/run.sh" "$build" ;;
-  *) echo "usage: $0 run|test|build|bench" >&2; exit 2 ;;
+mode=${1:-}
+case "$mode" in
+  run | build | test | bench) ;;
+  plan)
+    case "${2:-}" in
+      run | build | test | bench) plan "$2"; exit 0 ;;
+      *) echo "usage: $0 plan run|build|test|bench" >&2; exit 2 ;;
+    esac
+    ;;
+  *) echo "usage: $0 run|build|test|bench|plan MODE" >&2; exit 2 ;;
+esac
+
+install_missing "$mode"
+as_checkout_owner "$@"
+build
+case "$mode" in
+  run) exec "$build/app/tarvelo" "${@:2}" ;;
+  test) run_tests ;;
+  bench) exec "$top/bench/run.sh" "$build" ;;
 esac

@@ -24,6 +24,45 @@ constexpr SwitchCommand kSwitchCommands[] = {
     {"unregserver", CCommandLineInfo::AppUnregister},
 };
 
+const QStringList kOtherSwitches = {QStringLiteral("embedding"), QStringLiteral("automation")};
+
+struct ToolkitOption {
+    const char* name;
+    bool takesValue;  // as the next argument, unless given as "-name=value"
+};
+
+// What QGuiApplication and QApplication take from the command line themselves, with one "-" or
+// two.
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"qmljsdebugger", false},  {"reverse", false},
+    {"widgetcount", false},    {"nograb", false},
+    {"dograb", false},         {"sync", false},
+};
+
+const ToolkitOption* toolkitOption(const QString& name)
+{
+    const QString bare = name.startsWith(QLatin1Char('-')) ? name.mid(1) : name;
+    const QString key = bare.section(QLatin1Char('='), 0, 0);
+    for (const ToolkitOption& option : kToolkitOptions)
+        if (key == QLatin1String(option.name))
+            return &option;
+    return nullptr;
+}
+
+bool isFrameworkSwitch(const QString& name)
+{
+    for (const SwitchCommand& entry : kSwitchCommands)
+        if (name.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
+            return true;
+    return kOtherSwitches.contains(name, Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 bool isCommandLineSwitch(const QString& param, QString* name)
@@ -77,4 +116,19 @@ void ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info)
         const bool flag = isCommandLineSwitch(arguments[i], &name);
         info.ParseParam(flag ? name : arguments[i], flag ? TRUE : FALSE, i == arguments.size() - 1 ? TRUE : FALSE);
     }
+}
+
+QString firstUnknownSwitch(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString name;
+        if (!isCommandLineSwitch(arguments[i], &name) || isFrameworkSwitch(name))
+            continue;
+        const ToolkitOption* option = arguments[i].startsWith(QLatin1Char('-')) ? toolkitOption(name) : nullptr;
+        if (!option)
+            return arguments[i];
+        if (option->takesValue && !name.contains(QLatin1Char('=')))
+            ++i;
+    }
+    return {};
 }

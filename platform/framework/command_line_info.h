@@ -32,3 +32,7 @@ private:
 bool isCommandLineSwitch(const QString& param, QString* name);
 // Feeds every argument after the program's name to info.
 void ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info);
+// The first argument after the program's name that is a switch which neither the framework nor
+// the toolkit (-platform, -style, -display, ...) understands; empty when there is none. A value
+// that a toolkit option takes is no switch, whatever it begins with.
+QString firstUnknownSwitch(const QStringList& arguments);

@@ -44,6 +44,12 @@ CSize CFormView::GetTotalSize() const
     return CSize{m_form->width(), m_form->height()};
 }
 
+QSize CFormView::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return m_form->size() + QSize(frame, frame);
+}
+
 BOOL CFormView::UpdateData(BOOL saveAndValidate)
 {
     CDataExchange dx(m_form, saveAndValidate);

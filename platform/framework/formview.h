@@ -18,6 +18,9 @@ public:
     UINT GetTemplateId() const { return m_nIDTemplate; }
     // The scroll sizes: the template in pixels, in the font its controls are laid out with.
     CSize GetTotalSize() const;
+    // The whole template: a splitter or a frame that asks its panes what they need gets the
+    // form's full size, not a scroll area's guess.
+    QSize sizeHint() const override;
     virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 

@@ -72,11 +72,13 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
     if (!PreCreateWindow(cs))
         return FALSE;
     QSize size(cs.cx, cs.cy);
-    if (cs.cx == CW_USEDEFAULT || cs.cy == CW_USEDEFAULT) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
+    const bool defaultSize = cs.cx == CW_USEDEFAULT || cs.cy == CW_USEDEFAULT;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // Logical pixels, as every size here: at a device pixel ratio of 2 a screen of 1280 x 800
+    // holds a window of at most 640 x 400.
+    const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
+    if (defaultSize)
         size = QSize(available.width() * 3 / 4, available.height() * 3 / 4);
-    }
     resize(size);
     if (cs.x != CW_USEDEFAULT && cs.y != CW_USEDEFAULT)
         move(cs.x, cs.y);
@@ -86,6 +88,17 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
     m_pCreateContext = nullptr;
     if (created == -1)
         return FALSE;
+    // Three quarters of a small screen (or of one at a high device pixel ratio) can be
+    // narrower than the panes need side by side: the default width then grows to what they
+    // ask, as far as the screen goes, the window's frame included as far as the platform knows
+    // it before the window shows (a window manager that frames it later keeps a new window on
+    // the screen itself). The height stays: the panes were laid out for it, and the rows'
+    // minimums hold already.
+    if (defaultSize) {
+        (void)winId();
+        const int frameWidth = frameGeometry().width() - width();
+        resize(qBound(size.width(), sizeHint().width(), available.width() - frameWidth), size.height());
+    }
 
     // The View menu's check marks follow the bars.
     if (CMenu* menu = GetMenu()) {

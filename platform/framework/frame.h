@@ -51,8 +51,9 @@ public:
     // Creates the view, joins it to the context's document and makes it pane (row, col).
     BOOL CreateView(int row, int col, CView* view, QSize idealSize, CCreateContext* context);
     // Ideal sizes in pixels: the pane starts at this size; the last one takes what is left.
-    // No pane gets less than its minimum: where the last one would, the others give way
-    // (they take their ideal sizes back when there is room again).
+    // No pane gets less than its minimum. Where the last one would get less than it asks
+    // (its size hint, at least its minimum), the others give way, the nearest first, down
+    // to their own minimums; they take their ideal sizes back when there is room again.
     void SetRowInfo(int row, int idealHeight, int minHeight);
     void SetColumnInfo(int col, int idealWidth, int minWidth);
     void GetRowInfo(int row, int& idealHeight, int& minHeight) const;
@@ -61,9 +62,20 @@ public:
     // The split bar takes the keyboard: the arrow keys move it, Enter keeps the place,
     // Escape puts it back.
     void DoKeyboardSplit();
+    // The sizes the panes have now become their ideal sizes: a split bar was moved.
+    void KeepPaneSizes();
+
+    // The panes' own asks along the splitter, its split bars and its border.
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SetPane(int row, int col, QWidget* pane);
+    int Along(QSize size) const;
+    // The least a pane may be given: its minimum size where one is set, else its minimum hint.
+    int LeastOf(int index) const;
     int m_rows = 0;
     int m_cols = 0;
     std::vector<int> m_ideal;

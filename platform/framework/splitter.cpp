@@ -3,7 +3,10 @@
 
 #include <QFrame>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QSplitterHandle>
+
+#include <numeric>
 
 namespace {
 
@@ -36,6 +39,7 @@ protected:
         const bool vertical = m_splitter->orientation() == Qt::Vertical;
         if (key == Qt::Key_Escape) {
             m_splitter->setSizes(m_original);
+            m_splitter->KeepPaneSizes();
             finish(true);
         } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             finish(true);
@@ -57,6 +61,7 @@ private:
         sizes[1] += sizes[0] - moved;
         sizes[0] = moved;
         m_splitter->setSizes(sizes);
+        m_splitter->KeepPaneSizes();
     }
 
     // refocus: the keyboard goes back to the panes (not when the user clicked elsewhere).
@@ -77,7 +82,10 @@ private:
 
 }  // namespace
 
-CSplitterWnd::CSplitterWnd() = default;
+CSplitterWnd::CSplitterWnd()
+{
+    connect(this, &QSplitter::splitterMoved, this, [this] { KeepPaneSizes(); });
+}
 
 BOOL CSplitterWnd::CreateStatic(QWidget* parent, int rows, int cols, UINT id)
 {
@@ -202,10 +210,59 @@ void CSplitterWnd::DoKeyboardSplit()
     m_keyboardSplit = new KeyboardSplit(this, handle(1));
 }
 
+void CSplitterWnd::KeepPaneSizes()
+{
+    const QList<int> sizes = this->sizes();
+    for (int i = 0; i + 1 < int(sizes.size()) && i < int(m_ideal.size()); ++i)
+        m_ideal[size_t(i)] = sizes[i];
+}
+
+int CSplitterWnd::Along(QSize size) const
+{
+    return orientation() == Qt::Vertical ? size.height() : size.width();
+}
+
+int CSplitterWnd::LeastOf(int index) const
+{
+    const QWidget* pane = widget(index);
+    if (!pane)
+        return 0;
+    const int set = Along(pane->minimumSize());
+    return set > 0 ? set : qMax(0, Along(pane->minimumSizeHint()));
+}
+
+QSize CSplitterWnd::sizeHint() const
+{
+    QSize hint = QSplitter::sizeHint();
+    const int bars = qMax(0, count() - 1) * handleWidth();
+    hint += orientation() == Qt::Vertical ? QSize(0, bars) : QSize(bars, 0);
+    const int border = 2 * frameWidth();
+    return hint + QSize(border, border);
+}
+
+void CSplitterWnd::resizeEvent(QResizeEvent* event)
+{
+    QSplitter::resizeEvent(event);
+    RecalcLayout();
+}
+
 void CSplitterWnd::RecalcLayout()
 {
+    const int panes = count();
+    if (panes == 0 || int(m_ideal.size()) != panes)
+        return;
+    const int space = Along(contentsRect().size()) - (panes - 1) * handleWidth();
     QList<int> sizes;
-    for (int ideal : m_ideal)
-        sizes.append(qMax(ideal, 0));
+    for (int i = 0; i + 1 < panes; ++i)
+        sizes.append(qMax(m_ideal[size_t(i)], LeastOf(i)));
+    const int last = panes - 1;
+    const int asked = qMax(Along(widget(last)->sizeHint()), LeastOf(last));
+    int shortfall = asked - (space - std::accumulate(sizes.begin(), sizes.end(), 0));
+    for (int i = last - 1; i >= 0 && shortfall > 0; --i) {
+        const int given = qBound(0, sizes[i] - LeastOf(i), shortfall);
+        sizes[i] -= given;
+        shortfall -= given;
+    }
+    sizes.append(qMax(0, space - std::accumulate(sizes.begin(), sizes.end(), 0)));
     setSizes(sizes);
 }

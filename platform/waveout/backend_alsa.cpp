@@ -17,6 +17,16 @@ namespace {
 constexpr unsigned kLatencyUs = 40000;
 constexpr auto kDrainPoll = std::chrono::milliseconds(5);
 
+// libasound writes every step of a failed open to stderr ("ALSA lib conf.c: ..."), eight lines
+// for a machine without a card; the reason that the caller shows is the one report.
+void ignoreLibraryReport(const char*, int, const char*, int, const char*, ...) {}
+
+void quietLibraryReports()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { snd_lib_error_set_handler(&ignoreLibraryReport); });
+}
+
 class AlsaBackend final : public Backend {
 public:
     AlsaBackend(const StreamFormat& format, FrameSource& source) : m_format(format), m_source(source) {}
@@ -33,6 +43,7 @@ public:
 
     bool open(std::string& why)
     {
+        quietLibraryReports();
         int err = snd_pcm_open(&m_pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
         if (err < 0) {
             m_pcm = nullptr;

@@ -110,8 +110,10 @@ bool SinkRecorder::connect()
             while ((state = pa_context_get_state(m_context)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
                 pa_threaded_mainloop_wait(m_loop);
         }
-        if (state == PA_CONTEXT_READY)
+        if (state == PA_CONTEXT_READY) {
+            m_startsSinkAfresh = !serverIsPipeWire();
             return true;
+        }
         why = pa_strerror(pa_context_errno(m_context));
         pa_context_set_state_callback(m_context, nullptr, nullptr);
         pa_context_disconnect(m_context);
@@ -197,11 +199,38 @@ void SinkRecorder::restart()
     restartSink();
 }
 
+bool SinkRecorder::serverIsPipeWire()
+{
+    struct Asked {
+        pa_threaded_mainloop* loop;
+        std::string name;
+        bool done = false;
+    } asked{m_loop, {}};
+    pa_operation* op = pa_context_get_server_info(
+        m_context,
+        [](pa_context*, const pa_server_info* info, void* me) {
+            auto* a = static_cast<Asked*>(me);
+            if (info && info->server_name)
+                a->name = info->server_name;
+            a->done = true;
+            pa_threaded_mainloop_signal(a->loop, 0);
+        },
+        &asked);
+    while (op && !asked.done)
+        pa_threaded_mainloop_wait(m_loop);
+    if (op)
+        pa_operation_unref(op);
+    return asked.name.find("PipeWire") != std::string::npos;
+}
+
 void SinkRecorder::restartSink()
 {
-    // A new null sink first renders 2 s ahead, before our streams' low latency takes hold, and
-    // a stream arriving then waits those 2 s. Suspending and resuming it starts it afresh at
-    // the latency the streams asked for.
+    // A new null sink of PulseAudio's first renders 2 s ahead, before our streams' low latency
+    // takes hold, and a stream arriving then waits those 2 s. Suspending and resuming it starts
+    // it afresh at the latency the streams asked for. PipeWire's null sink follows its streams'
+    // latency from the start, and a monitor recorded across its suspension records nothing more.
+    if (!m_startsSinkAfresh)
+        return;
     pa_threaded_mainloop_unlock(m_loop);
     usleep(50000);
     pa_threaded_mainloop_lock(m_loop);

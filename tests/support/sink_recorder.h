@@ -68,6 +68,7 @@ private:
     bool loadSink();
     bool startStreams(bool record);
     void restartSink();
+    bool serverIsPipeWire();
     static void onContextState(pa_context*, void*);
     static void onStreamState(pa_stream*, void*);
     static void onRecorded(pa_stream*, std::size_t, void*);
@@ -79,6 +80,7 @@ private:
     unsigned m_module = unsigned(-1);
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
+    bool m_startsSinkAfresh = true;
     pa_stream* m_recorder = nullptr;
     pa_stream* m_silence = nullptr;
     mutable std::mutex m_mutex;

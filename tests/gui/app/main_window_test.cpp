@@ -301,13 +301,15 @@ TEST_F(MainWindowTest, AnAcceleratorWinsOverTheFocusedEdit)
     EXPECT_TRUE(m_messages.empty());
 }
 
-// A frame whose client area is exactly clientHeight pixels high when it is created.
+// A frame whose client area is exactly clientHeight pixels high when it is created, and wide
+// enough for the tree's 300 pixels beside the whole panel (a narrower one takes the panel's
+// room from the tree: tests/gui/screen).
 class SizedFrame : public CMainFrame {
 public:
     explicit SizedFrame(int clientHeight) : m_clientHeight(clientHeight) {}
     BOOL PreCreateWindow(CREATESTRUCT& cs) override
     {
-        cs.cx = 800;
+        cs.cx = 1000;
         cs.cy = m_clientHeight + menuBar()->sizeHint().height();
         return CMainFrame::PreCreateWindow(cs);
     }

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPalette>
+#include <QStyle>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -321,6 +325,83 @@ TEST_F(FileListTest, APageOfAFinerDeviceShowsTheNamesAtTheirScreenSize)
     const double scale = double(kDpi) / m_view.viewport()->logicalDpiY();
     EXPECT_NEAR(cell->height(), CellHeight() * scale, CellHeight() * scale * 0.1);
     EXPECT_EQ(RowHeight(), screenRow) << "the screen's rows stay";
+}
+
+// WCAG's contrast ratio of two colours: 1 (the same) to 21 (black on white).
+double contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+// The application's palette for as long as it lives, the former one given back after.
+class ScopedPalette {
+public:
+    explicit ScopedPalette(const QPalette& palette) : m_old(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
+    ~ScopedPalette() { QApplication::setPalette(m_old); }
+    ScopedPalette(const ScopedPalette&) = delete;
+    ScopedPalette& operator=(const ScopedPalette&) = delete;
+
+private:
+    QPalette m_old;
+};
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(238, 238, 238));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(45, 45, 45));
+    dark.setColor(QPalette::Text, QColor(238, 238, 238));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(238, 238, 238));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    return dark;
+}
+
+// Under a light or a dark desktop palette the names stay readable: the list draws its cells
+// in its own colours, the current one and the others, with its own text colour; only the
+// pane around the cells follows the palette.
+TEST_F(FileListTest, NamesContrastWithTheirCellsUnderLightAndDarkPalettes)
+{
+    const struct {
+        const char* name;
+        QPalette palette;
+    } palettes[] = {{"light", QApplication::style()->standardPalette()}, {"dark", darkPalette()}};
+    for (const auto& p : palettes) {
+        SCOPED_TRACE(p.name);
+        const ScopedPalette palette(p.palette);
+        Show(4);
+        m_doc.m_nCurrent = 1;
+        const QImage image = Grab();
+        const QFontMetrics metrics(m_view.m_fontList.font(), m_view.viewport());
+        for (int row = 0; row < 4; ++row) {
+            const QRect cell(30, RowTop(row), metrics.horizontalAdvance(QStringLiteral("track %1.wav").arg(row)),
+                             CellHeight());
+            const QRgb background = image.pixel(cell.topLeft());
+            EXPECT_EQ(background, row == 1 ? kHighlight : qRgb(255, 255, 255)) << "row " << row;
+            double strongest = 1;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    strongest = std::max(strongest, contrast(image.pixel(x, y), background));
+            EXPECT_GE(strongest, 7.0) << "row " << row << ": the text's ink against its cell";
+            EXPECT_EQ(image.pixel(cell.right() + 4, cell.center().y()), p.palette.color(QPalette::Base).rgb())
+                << "row " << row << ": beside the cell, the pane's own background";
+        }
+    }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "temp_drives.h"
 #include "tests/support/captured_stderr.h"
 
-#include <sys/vfs.h>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 using namespace tarvelo::sys;
 
@@ -219,10 +222,18 @@ TEST_F(DriveTypeTest, AnswersForRootsOfTheMap)
 
 TEST(DriveType, FollowsTheRealMountTable)
 {
-    struct statfs fs {};
-    constexpr long kTmpfsMagic = 0x01021994;
-    if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != kTmpfsMagic)
-        GTEST_SKIP() << "/dev/shm is not a tmpfs here";
-    ScopedDrives drives("r=/dev/shm");
-    EXPECT_EQ(GetDriveTypeW(QStringLiteral("r:")), DRIVE_RAMDISK);
+    // The mount table decides, as it does for the code: in a chroot whose /dev is a plain bind
+    // mount, /dev/shm answers statfs as a tmpfs (devtmpfs is one) while the table lists it under
+    // /dev's devtmpfs.
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QList<Mount> mounts = parseMountInfo(table.readAll());
+    const auto tmpfs = std::find_if(mounts.begin(), mounts.end(), [&](const Mount& m) {
+        const Mount* top = mountHolding(mounts, m.mountPoint);
+        return m.fsType == QLatin1String("tmpfs") && top && top->fsType == m.fsType && QFileInfo(m.mountPoint).isDir();
+    });
+    if (tmpfs == mounts.end())
+        GTEST_SKIP() << "no tmpfs is mounted here";
+    ScopedDrives drives("r=" + tmpfs->mountPoint.toLocal8Bit());
+    EXPECT_EQ(GetDriveTypeW(QStringLiteral("r:")), DRIVE_RAMDISK) << tmpfs->mountPoint.toStdString();
 }

@@ -37,19 +37,6 @@ bool startsWith(const std::string& s, std::string_view prefix)
     return s.rfind(prefix, 0) == 0;
 }
 
-// The player's own lines of a stderr text: the sound libraries write theirs too.
-std::string linesOfOurs(const std::string& text)
-{
-    std::string ours;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
-        if (startsWith(text.substr(at, end - at), "tarvelo: "))
-            ours += text.substr(at, end - at);
-        at = end;
-    }
-    return ours;
-}
-
 TEST(OpenOutput, AnUnreachableServerFailsNamingThePulseBackendInTheErrorText)
 {
     const ScopedEnv audio("TARVELO_AUDIO", "pulse");
@@ -65,12 +52,15 @@ TEST(OpenOutput, AnUnreachableServerFailsNamingThePulseBackendInTheErrorText)
     EXPECT_EQ(noDriverText(), utf16FromUtf8(why));
 }
 
+// The reason is the one report of a failed open: the sound libraries write nothing of theirs.
 TEST(OpenOutput, WithoutAChoiceBothSoundOutputsAreTried)
 {
     const ScopedEnv audio("TARVELO_AUDIO", nullptr);
     const ScopedEnv server("PULSE_SERVER", kNoServer);
     HWAVEOUT h = nullptr;
+    CapturedStderr err;
     const MMRESULT result = waveOutOpen(&h, WAVE_MAPPER, &kFormat, 0, 0, CALLBACK_NULL);
+    EXPECT_EQ(err.text(), "");
     if (result == MMSYSERR_NOERROR) {
         waveOutClose(h);
         GTEST_SKIP() << "ALSA opened a device of its own on this machine";
@@ -100,8 +90,7 @@ TEST(OpenOutput, AnUnknownChoiceIsNamedOnceAndTheDefaultOrderTried)
     for (HWAVEOUT h : {first, second})
         if (h)
             waveOutClose(h);
-    EXPECT_EQ(linesOfOurs(err.text()),
-              "tarvelo: TARVELO_AUDIO: \"oss\" is not one of pulse, alsa, null; using pulse, then alsa\n");
+    EXPECT_EQ(err.text(), "tarvelo: TARVELO_AUDIO: \"oss\" is not one of pulse, alsa, null; using pulse, then alsa\n");
     if (result == MMSYSERR_NOERROR)
         GTEST_SKIP() << "ALSA opened a device of its own on this machine";
     EXPECT_TRUE(startsWith(why, "No sound output could be opened: pulse: ")) << why;
