@@ -39,8 +39,14 @@ constexpr ButtonPress kButtonPresses[] = {
     {MprisCommand::Previous, IDC_BACKWARD, When::Always, true},
 };
 
-const tarvelo::desktop::MprisIdentity kIdentity{QStringLiteral("tarvelo"), QStringLiteral("Tarvelo"),
-                                                QStringLiteral("tarvelo")};
+const QString kBusSuffix = QStringLiteral("tarvelo");
+
+// The desktop entry is the one the program installs, so that a desktop shows its name and icon.
+tarvelo::desktop::MprisIdentity identity()
+{
+    const QString entry = QGuiApplication::desktopFileName();
+    return {kBusSuffix, QStringLiteral("Tarvelo"), entry.isEmpty() ? kBusSuffix : entry};
+}
 
 bool applies(When when, bool playing)
 {
@@ -62,7 +68,7 @@ void raise(CFrameWnd& frame)
 std::unique_ptr<DesktopControls> DesktopControls::Start()
 {
     std::unique_ptr<DesktopControls> controls(new DesktopControls);
-    controls->m_service = tarvelo::desktop::MprisService::open(*controls, kIdentity);
+    controls->m_service = tarvelo::desktop::MprisService::open(*controls, identity());
     if (!controls->m_service)
         return nullptr;
     if (CAudioControls* panel = DesktopPanel())

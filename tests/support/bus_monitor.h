@@ -9,7 +9,7 @@
 
 #include <vector>
 
-// One signal as the monitor printed it.
+// One signal as the monitor printed it (or a reply as dbus-send printed it).
 struct ToldSignal {
     QString text;
     bool is(const char* member) const { return text.contains(QStringLiteral("member=%1").arg(member)); }

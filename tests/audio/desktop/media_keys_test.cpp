@@ -181,8 +181,21 @@ TEST_F(MediaKeysOnTheProgram, PlayPauseNextStopAreHeardAndReadBackAndEachChangeI
     EXPECT_EQ(told.size() - toldWhilePlaying, 4u) << "pause, play, next, stop: one change told for each";
 }
 
-TEST_F(MediaKeysOnTheProgram, QuitEndsTheProgramAsExitDoesSavingTheSettings)
+TEST_F(MediaKeysOnTheProgram, NamesItselfByItsDesktopEntryAndQuitEndsItAsExitDoesSavingTheSettings)
 {
+    QProcess names;
+    names.setProcessEnvironment(m_bus->environment());
+    names.start(QStringLiteral("dbus-send"),
+                {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                 QStringLiteral("--dest=org.mpris.MediaPlayer2.tarvelo"), QStringLiteral("/org/mpris/MediaPlayer2"),
+                 QStringLiteral("org.freedesktop.DBus.Properties.GetAll"),
+                 QStringLiteral("string:org.mpris.MediaPlayer2")});
+    ASSERT_TRUE(names.waitForFinished(10000));
+    const ToldSignal root{QString::fromUtf8(names.readAllStandardOutput())};
+    EXPECT_EQ(root.value("Identity"), QStringLiteral("Tarvelo")) << root.text.toStdString();
+    // The entry the install puts in share/applications, without its ".desktop".
+    EXPECT_EQ(root.value("DesktopEntry"), QStringLiteral(TARVELO_APP_ID)) << root.text.toStdString();
+
     const QString settingsFile = m_home.filePath(QStringLiteral("config/kovra/Tarvelo.ini"));
     ASSERT_FALSE(QFile::exists(settingsFile)) << "settings written before the close";
     QProcess quit;
