@@ -10,6 +10,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace tarvelo::desktop {
@@ -37,6 +38,10 @@ const CommandCall kCommandCalls[] = {
     {kPlayerInterface, "Previous", MprisCommand::Previous, [](const MprisState& s) { return s.canGoPrevious; }},
 };
 
+// How far a playing position may stray from where a desktop foresees it before it is a jump:
+// a few ticks of a player's position clock.
+constexpr qint64 kPlayingJumpUs = 250'000;
+
 // A message names its interface, or leaves it out and means the one whose member it names.
 bool addressedTo(const QDBusMessage& message, const QString& interface, const QString& member)
 {
@@ -51,8 +56,10 @@ QDBusMessage errorReply(const QDBusMessage& message, const char* name, const QSt
 }  // namespace
 
 MprisObject::MprisObject(MprisPlayer& player, MprisIdentity identity)
-    : m_player(player), m_identity(std::move(identity)), m_published(player.state())
-{}
+    : m_player(player), m_identity(std::move(identity)), m_published(player.state()), m_markUs(player.positionUs())
+{
+    m_markClock.start();
+}
 
 QString MprisObject::introspect(const QString& path) const
 {
@@ -136,9 +143,16 @@ bool MprisObject::handleCall(const QDBusMessage& message, const QDBusConnection&
 void MprisObject::seekTo(qint64 positionUs, const QDBusConnection& connection)
 {
     m_player.seekTo(positionUs);
+    tellSeeked(m_player.positionUs(), connection);
+}
+
+void MprisObject::tellSeeked(qint64 positionUs, const QDBusConnection& connection)
+{
     QDBusMessage seeked = QDBusMessage::createSignal(kObjectPath, kPlayerInterface, QStringLiteral("Seeked"));
-    seeked << qlonglong(m_player.positionUs());
+    seeked << qlonglong(positionUs);
     connection.send(seeked);
+    m_markUs = positionUs;
+    m_markClock.start();
 }
 
 bool MprisObject::handleProperties(const QDBusMessage& message, const QDBusConnection& connection)
@@ -184,7 +198,17 @@ void MprisObject::publish(const QDBusConnection& connection)
 {
     const MprisState now = m_player.state();
     const QVariantMap changed = changedPlayerProperties(m_published, now);
+    const bool playing = now.status == PlaybackStatus::Playing;
+    const bool sameState = now.status == m_published.status && now.track == m_published.track;
     m_published = now;
+    // A desktop that sees no change of state goes on from where it last knew the position: a
+    // restart of the same track (its end with repeat on), or a seek while paused, is a seek to it.
+    const qint64 position = m_player.positionUs();
+    const qint64 foreseen = m_markUs + (playing ? m_markClock.nsecsElapsed() / 1000 : 0);
+    if (sameState && std::abs(position - foreseen) > (playing ? kPlayingJumpUs : 0))
+        tellSeeked(position, connection);
+    m_markUs = position;
+    m_markClock.start();
     if (changed.isEmpty())
         return;
     QDBusMessage signal =

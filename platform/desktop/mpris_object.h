@@ -6,6 +6,7 @@
 #include "platform/desktop/mpris_player.h"
 
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
 
 class QDBusConnection;
 class QDBusMessage;
@@ -19,13 +20,15 @@ public:
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
-    // Signals PropertiesChanged with what differs from the state last told.
+    // Signals PropertiesChanged with what differs from the state last told, and Seeked when
+    // the position jumped where the state did not change.
     void publish(const QDBusConnection& connection);
 
 private:
     bool handleProperties(const QDBusMessage& message, const QDBusConnection& connection);
     bool handleCall(const QDBusMessage& message, const QDBusConnection& connection);
     void seekTo(qint64 positionUs, const QDBusConnection& connection);
+    void tellSeeked(qint64 positionUs, const QDBusConnection& connection);
     // After the reply: the caller is not kept waiting on a message box.
     template <class Action>
     void later(Action action);
@@ -33,6 +36,10 @@ private:
     MprisPlayer& m_player;
     MprisIdentity m_identity;
     MprisState m_published;
+    // Where the position stood when last told or published, and since when: a desktop foresees
+    // it from there (moving while playing), and must hear of any other jump.
+    qint64 m_markUs = 0;
+    QElapsedTimer m_markClock;
 };
 
 }  // namespace tarvelo::desktop

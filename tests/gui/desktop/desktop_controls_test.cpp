@@ -12,6 +12,7 @@
 #include "res/resource_ids.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QProcess>
 #include <QTest>
@@ -56,6 +57,10 @@ protected:
         tool.start(program, arguments);
         EXPECT_TRUE(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 10000))
             << program.toStdString() << " hung";
+        // A command runs after its reply, from the player's queue, and queues the telling of what it
+        // changed: both are done before the test looks.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
     QString Playerctl(const QStringList& arguments)
@@ -147,6 +152,32 @@ TEST_F(DesktopControlsTest, NextWhileStoppedOnlyMovesAndAFileThatEndsIsToldAsItS
         5000))
         << "the end was not told";
     EXPECT_FALSE(Panel().IsPlaying());
+}
+
+// With repeat on, the end starts the file again: nothing a desktop sees changes but the place,
+// which is told as a seek to the start; so is a seek in the window while paused.
+TEST_F(DesktopControlsTest, ARestartWithRepeatAndASeekWhilePausedAreToldAsSeeks)
+{
+    ASSERT_TRUE(Frame()->RouteCommand(ID_PLAY_REPEAT));
+    Playerctl({QStringLiteral("next")});
+    Playerctl({QStringLiteral("play")});
+    ASSERT_TRUE(Playing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_monitor->told("Seeked").empty(); }, 5000))
+        << "the restart was not told";
+    EXPECT_TRUE(Panel().IsPlaying());
+    EXPECT_LT(Playerctl({QStringLiteral("position")}).toDouble(), 0.4);
+
+    Playerctl({QStringLiteral("pause")});
+    ASSERT_FALSE(Panel().IsPlaying());
+    const std::size_t seeks = m_monitor->told("Seeked").size();
+    // Somewhere else in the 400 ms file than where the pause halted it.
+    const LONG target = LONG((Document()->m_dwPausePosition + 200) % 400);
+    Panel().SetSliderPos(target);
+    Panel().OnNotify(IDC_SLIDER, NM_RELEASEDCAPTURE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_monitor->told("Seeked").size() > seeks; }, 5000))
+        << "the seek while paused was not told";
+    EXPECT_NE(m_monitor->told("Seeked").back().text.indexOf(QStringLiteral("int64 %1").arg(target * 1000)), -1)
+        << m_monitor->told("Seeked").back().text.toStdString();
 }
 
 // As the window's buttons and menus take nothing while a dialog waits for the user.
