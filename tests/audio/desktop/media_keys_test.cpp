@@ -1,9 +1,10 @@
 // The built program on a session bus and a PulseAudio server of the test's own: playerctl
 // plays, pauses, moves on and stops it as a desktop's media keys do, the status it reads back
-// is what the sink heard, a monitor of the test's own hears each change told as it happens,
-// and Quit ends the program as File, Exit does.
+// is what the sink heard, a monitor of the test's own hears each change told as it happens;
+// the player names its installed desktop entry, and Quit ends it as File, Exit does.
 
 #include "tests/support/bus_monitor.h"
+#include "tests/support/polling.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/private_session_bus.h"
 #include "tests/support/sink_recorder.h"
@@ -14,7 +15,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -40,13 +40,7 @@ std::size_t framesIn(double seconds)
 
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadline = 10s)
 {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
+    return testsupport::pollFor(done, deadline, 10ms);
 }
 
 }  // namespace
