@@ -1,6 +1,7 @@
 #include "app/tarvelo_app.h"
 
 #include "app/about_dlg.h"
+#include "app/desktop_controls.h"
 #include "app/main_frame.h"
 #include "app/main_icon.h"
 #include "panes/directory_images.h"
@@ -31,6 +32,8 @@ CTarveloApp::CTarveloApp()
                                 res::stringTable(), kIcons, kBitmaps});
 }
 
+CTarveloApp::~CTarveloApp() = default;
+
 BOOL CTarveloApp::InitInstance()
 {
     InitCommonControls();
@@ -52,7 +55,14 @@ BOOL CTarveloApp::InitInstance()
     m_pMainWnd->show();
     m_pMainWnd->update();
     m_pMainWnd->SetWindowText(QStringLiteral("Tarvelo"));
+    m_desktopControls = DesktopControls::Start();
     return TRUE;
+}
+
+int CTarveloApp::ExitInstance()
+{
+    m_desktopControls.reset();
+    return CWinApp::ExitInstance();
 }
 
 bool CTarveloApp::OnCmdMsg(UINT nID, bool run)

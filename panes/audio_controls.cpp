@@ -44,14 +44,38 @@ CSliderCtrl CAudioControls::GetSliderCtrl() const
     return CSliderCtrl(GetDlgItem(IDC_SLIDER));
 }
 
+void CAudioControls::SetTransportWatcher(std::function<void()> watcher)
+{
+    m_transportWatcher = std::move(watcher);
+}
+
+void CAudioControls::TransportShown()
+{
+    if (m_transportWatcher)
+        m_transportWatcher();
+}
+
+bool CAudioControls::IsPlaying() const
+{
+    return IsTimerSet(m_nTimer);
+}
+
+LONG CAudioControls::GetSliderPos() const
+{
+    const CSliderCtrl slider = GetSliderCtrl();
+    return slider ? LONG(slider.GetPos()) : 0;
+}
+
 void CAudioControls::ShowPause()
 {
     SetDlgItemText(IDC_PLAY, QStringLiteral("Pause"));
+    TransportShown();
 }
 
 void CAudioControls::ShowPlay()
 {
     SetDlgItemText(IDC_PLAY, QStringLiteral("Play"));
+    TransportShown();
 }
 
 void CAudioControls::SetSliderRange(LONG min, LONG max)
@@ -60,6 +84,7 @@ void CAudioControls::SetSliderRange(LONG min, LONG max)
     CSliderCtrl slider = GetSliderCtrl();
     slider.SetRangeMin(int(min));
     slider.SetRangeMax(int(max));
+    TransportShown();
 }
 
 void CAudioControls::SetSliderPos(LONG pos)
@@ -72,11 +97,13 @@ void CAudioControls::ResetSlider()
 {
     KillTimer(m_nTimer);
     SetSliderPos(0);
+    TransportShown();
 }
 
 void CAudioControls::StartTimer()
 {
     m_nTimer = SetTimer(kPositionTimerId, kPositionIntervalMs);
+    TransportShown();
 }
 
 void CAudioControls::OnTimer(UINT id)
@@ -97,8 +124,10 @@ void CAudioControls::OnTimer(UINT id)
             SetSliderPos(pos);
         // The failure has been reported once. Reading again would report it again at every
         // tick, each report a message box of its own.
-        if (pos == -1)
+        if (pos == -1) {
             KillTimer(m_nTimer);
+            TransportShown();
+        }
         return;
     }
     KillTimer(m_nTimer);

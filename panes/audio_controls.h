@@ -6,6 +6,8 @@
 #include "platform/framework/controls.h"
 #include "platform/framework/formview.h"
 
+#include <functional>
+
 class CTarveloDoc;
 
 class CAudioControls : public CFormView {
@@ -23,6 +25,15 @@ public:
     void SetSliderPos(LONG pos);
     void ResetSlider();
     void StartTimer();
+    // What the panel shows: a file plays while the position timer runs; the thumb's place.
+    bool IsPlaying() const;
+    LONG GetSliderPos() const;
+
+    // Called after each of the operations above that the document drives, but SetSliderPos:
+    // every change of the play state or the current entry passes through one of them (Forward
+    // and a new selection stop through OnStop), while a tick of the timer that only moves the
+    // thumb passes through SetSliderPos alone and costs the watcher nothing.
+    void SetTransportWatcher(std::function<void()> watcher);
 
     void OnTimer(UINT id) override;
     BOOL OnNotify(UINT id, UINT code) override;
@@ -34,4 +45,7 @@ public:
 
 private:
     CSliderCtrl GetSliderCtrl() const;
+    void TransportShown();
+
+    std::function<void()> m_transportWatcher;
 };

@@ -39,6 +39,9 @@ public:
     // What LoadWaveFile from the start gives (result, message, format and header alike, the
     // buffer released at once: the data pointer null), reading only the header.
     int CheckWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& header);
+    // The length in milliseconds that a load of the file from its start would give it, read
+    // from its header alone and without a message; -1 for a file that would not load.
+    static LONG ReadLengthMs(const QString& path);
     // Bytes of m_waveFormat's data in ms milliseconds, truncated toward zero.
     LONG MillisecondsToBytes(LONG ms) const;
 

@@ -148,3 +148,13 @@ int CTarveloDoc::CheckWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& head
 {
     return loadWave(*this, path, format, header, 0, false);
 }
+
+LONG CTarveloDoc::ReadLengthMs(const QString& path)
+{
+    tarvelo::sys::FileReader file;
+    WAVEFORMATEX format{};
+    DataSpan data{};
+    if (!file.open(path) || readHeader(file, format, data) || format.nAvgBytesPerSec == 0)
+        return -1;
+    return truncateToInt32(double(data.size) / format.nAvgBytesPerSec * 1000.0);
+}

@@ -85,6 +85,8 @@ public:
     // id again restarts it with the new interval. Returns id (0 when it is 0).
     UINT SetTimer(UINT id, UINT elapseMs);
     BOOL KillTimer(UINT id);
+    // Between its SetTimer and its KillTimer.
+    bool IsTimerSet(UINT id) const { return m_timers.contains(id); }
     virtual void OnTimer(UINT id) { (void)id; }
 
 private:

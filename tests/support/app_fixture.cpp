@@ -16,6 +16,7 @@ void AppFixture::SetUp()
     m_configHome.emplace("XDG_CONFIG_HOME", m_config.path().toUtf8().constData());
     m_drives.emplace("TARVELO_DRIVES", ("c=" + m_drive.path()).toUtf8().constData());
     m_audio.emplace("TARVELO_AUDIO", "null");
+    m_sessionBus.emplace("DBUS_SESSION_BUS_ADDRESS", nullptr);
     setMessageBoxHook([this](const MessageBoxRequest& request) {
         m_messages.push_back(request);
         return IDOK;

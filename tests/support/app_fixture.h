@@ -43,11 +43,14 @@ protected:
 
     QTemporaryDir m_config;
     QTemporaryDir m_drive;
-    // XDG_CONFIG_HOME, TARVELO_DRIVES and TARVELO_AUDIO for the test; a test that wants another
+    // XDG_CONFIG_HOME, TARVELO_DRIVES, TARVELO_AUDIO and DBUS_SESSION_BUS_ADDRESS for the test; a test that wants another
     // output emplaces m_audio again before Start.
     std::optional<ScopedEnv> m_configHome;
     std::optional<ScopedEnv> m_drives;
     std::optional<ScopedEnv> m_audio;
+    // No session bus: the player never reaches a user's own. A test of the desktop's media
+    // controls emplaces its private bus's address before Start.
+    std::optional<ScopedEnv> m_sessionBus;
     std::unique_ptr<CTarveloApp> m_app;
     std::vector<MessageBoxRequest> m_messages;
     // The files the next file dialogs answer, in order; nothing left: Cancel.

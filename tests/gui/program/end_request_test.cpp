@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -46,8 +47,10 @@ public:
         : m_stderr(home.filePath(QStringLiteral("stderr.txt")).toStdString())
     {
         std::vector<std::string> env;
+        // Never a user's own session bus.
         for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
+            if (std::string_view(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
+                env.emplace_back(*e);
         const std::string dir = home.path().toStdString();
         for (const std::string& set : {std::string("QT_QPA_PLATFORM=offscreen"), std::string("TARVELO_AUDIO=null"),
                                        "TARVELO_DRIVES=c=" + dir + "/drive", "XDG_CONFIG_HOME=" + dir + "/config",

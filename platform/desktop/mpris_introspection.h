@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvelo::desktop {
+
+// The two MPRIS interfaces as the bus's introspection describes them (the bus library adds
+// Properties, Introspectable and Peer itself).
+QString mprisInterfacesXml();
+
+}  // namespace tarvelo::desktop
