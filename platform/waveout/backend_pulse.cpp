@@ -23,11 +23,8 @@ namespace {
 // back what it had mixed of the stream (a rewind), so the sound stops at the next render.
 constexpr pa_usec_t kQueue = 2000000;
 constexpr pa_usec_t kPiece = 250000;
-// A start, or a start again after the source had caught up with its data, waits for no more.
+// A start again after the source had caught up with its data waits for no more.
 constexpr pa_usec_t kPrebuffer = 20000;
-// The first write of a start is short, so that the sound begins before the rest of the queue
-// is rendered (the stretcher takes its time over two seconds); the rest follows at once.
-constexpr pa_usec_t kFirstWrite = 50000;
 // How soon a source that had caught up with its data is asked again.
 constexpr pa_usec_t kRetry = 10000;
 
@@ -262,9 +259,14 @@ private:
             pa_operation_unref(op);
     }
 
+    // The whole queue is written before the stream runs, as paplay's is. A sink alone, or with
+    // a slow listener, renders as far ahead as the queue's latency (1.5 s) the moment the stream
+    // runs: a short first write leaves the stream underrun inside that render, and what the server
+    // makes of the data that comes after it is heard with a gap, late, or not at all. Rendering
+    // two seconds costs a few milliseconds, through the stretcher too.
     void beginPlaying()
     {
-        fill(std::min<std::size_t>(pa_stream_writable_size(m_stream), bytesIn(kFirstWrite)));
+        fill(pa_stream_writable_size(m_stream));
         cork(false);
         m_startedAt = pa_rtclock_now();
         refillIn(0);
