@@ -31,7 +31,7 @@ pa_buffer_attr lowLatency(const pa_sample_spec& spec)
 
 }  // namespace
 
-SinkRecorder::SinkRecorder(Beside beside)
+SinkRecorder::SinkRecorder(Beside beside, std::chrono::milliseconds recordLatency) : m_recordLatency(recordLatency)
 {
     m_loop = pa_threaded_mainloop_new();
     pa_threaded_mainloop_start(m_loop);
@@ -41,7 +41,7 @@ SinkRecorder::SinkRecorder(Beside beside)
     if (beside == Beside::Nothing)
         restartSink();
     else
-        startStreams(beside == Beside::SilenceAndRecording);
+        startStreams(beside != Beside::Recording, beside != Beside::Silence);
 }
 
 SinkRecorder::~SinkRecorder()
@@ -158,39 +158,61 @@ bool SinkRecorder::loadSink()
     return true;
 }
 
-bool SinkRecorder::startStreams(bool record)
+bool SinkRecorder::startSilence()
 {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, kChannels};
     const pa_buffer_attr attr = lowLatency(spec);
-    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY);
-
     m_silence = pa_stream_new(m_context, "silence", &spec, nullptr);
     pa_stream_set_state_callback(m_silence, &SinkRecorder::onStreamState, this);
     pa_stream_set_write_callback(m_silence, &SinkRecorder::onSilenceWanted, this);
-    pa_stream_connect_playback(m_silence, m_sinkName.c_str(), &attr, flags, nullptr, nullptr);
+    pa_stream_connect_playback(m_silence, m_sinkName.c_str(), &attr, pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY),
+                               nullptr, nullptr);
+    return awaitReady(m_silence);
+}
 
+bool SinkRecorder::awaitReady(pa_stream* stream)
+{
+    pa_stream_state_t state;
+    while ((state = pa_stream_get_state(stream)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(state))
+        pa_threaded_mainloop_wait(m_loop);
+    if (state == PA_STREAM_READY)
+        return true;
+    m_unavailable = "cannot record the test sink: " + std::string(pa_strerror(pa_context_errno(m_context)));
+    return false;
+}
+
+bool SinkRecorder::startStreams(bool silence, bool record)
+{
+    if (silence && !startSilence())
+        return false;
     if (record) {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, kChannels};
+        pa_buffer_attr attr = lowLatency(spec);
+        attr.fragsize = std::uint32_t(pa_usec_to_bytes(pa_usec_t(m_recordLatency.count()) * 1000, &spec));
         m_recorder = pa_stream_new(m_context, "monitor", &spec, nullptr);
         pa_stream_set_state_callback(m_recorder, &SinkRecorder::onStreamState, this);
         pa_stream_set_read_callback(m_recorder, &SinkRecorder::onRecorded, this);
-        pa_stream_connect_record(m_recorder, (m_sinkName + ".monitor").c_str(), &attr, flags);
-    }
-
-    for (pa_stream* s : {m_silence, m_recorder}) {
-        if (!s)
-            continue;
-        pa_stream_state_t state;
-        while ((state = pa_stream_get_state(s)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(state))
-            pa_threaded_mainloop_wait(m_loop);
-        if (state != PA_STREAM_READY) {
-            m_unavailable = "cannot record the test sink: " + std::string(pa_strerror(pa_context_errno(m_context)));
+        pa_stream_connect_record(m_recorder, (m_sinkName + ".monitor").c_str(), &attr,
+                                 pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY));
+        if (!awaitReady(m_recorder))
             return false;
-        }
     }
     restartSink();
     std::lock_guard lock(m_mutex);
     m_samples.clear();
     return true;
+}
+
+void SinkRecorder::flushTail()
+{
+    {
+        Locked lock(m_loop);
+        if (!m_silence && !startSilence())
+            return;
+    }
+    // What the recording gains from here is the held-back tail, then silence: a whole latency's
+    // worth of it beyond the tail has surely come through.
+    awaitFrames(frames() + framesIn(m_recordLatency + std::chrono::milliseconds(100)));
 }
 
 void SinkRecorder::restart()

@@ -27,10 +27,14 @@ public:
 
     // What runs on the sink besides what is measured: the silent stream and the recording
     // (both at 20 ms, as a busy desktop's low-latency client keeps a sink), the silent stream
-    // alone (to measure others' cost on a busy sink), or nothing (a lone sink, which renders
-    // as far ahead as its one client lets it).
-    enum class Beside { SilenceAndRecording, Silence, Nothing };
-    explicit SinkRecorder(Beside beside = Beside::SilenceAndRecording);
+    // alone (to measure others' cost on a busy sink), the recording alone (a level meter or a
+    // screen recorder, at its own latency: the sink renders as far ahead as the slower of it
+    // and the player lets it), or nothing (a lone sink, which renders as far ahead as its one
+    // client lets it). A sink with nothing but a paused stream renders silence while its
+    // monitor is recorded, and nothing at all when nobody records it.
+    enum class Beside { SilenceAndRecording, Silence, Recording, Nothing };
+    explicit SinkRecorder(Beside beside = Beside::SilenceAndRecording,
+                          std::chrono::milliseconds recordLatency = std::chrono::milliseconds(20));
     ~SinkRecorder();
     SinkRecorder(const SinkRecorder&) = delete;
     SinkRecorder& operator=(const SinkRecorder&) = delete;
@@ -62,11 +66,17 @@ public:
     // Starts the sink afresh at the latency its streams ask for, once a stream of another
     // process has connected: a fresh sink renders 2 s ahead until then.
     void restart();
+    // Brings the last of what was played into the recording. The monitor holds back as much as
+    // the sink may still take back (up to its latency) until the sink renders again, so a sink
+    // that fell idle after the sound keeps its tail: a silent stream plays for that long.
+    void flushTail();
 
 private:
     bool connect();
     bool loadSink();
-    bool startStreams(bool record);
+    bool startStreams(bool silence, bool record);
+    bool startSilence();
+    bool awaitReady(pa_stream* stream);
     void restartSink();
     bool serverIsPipeWire();
     static void onContextState(pa_context*, void*);
@@ -81,6 +91,7 @@ private:
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     bool m_startsSinkAfresh = true;
+    std::chrono::milliseconds m_recordLatency;
     pa_stream* m_recorder = nullptr;
     pa_stream* m_silence = nullptr;
     mutable std::mutex m_mutex;
