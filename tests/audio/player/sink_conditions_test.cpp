@@ -122,8 +122,9 @@ protected:
         // A recording's first two seconds on a sink that renders far ahead hold silence in
         // place of whatever plays then, paplay's sound as much as ours: the listener has been
         // there a while when the player starts, as a desktop's meter or recorder has.
-        if (Recorded())
+        if (Recorded()) {
             ASSERT_TRUE(m_recorder->awaitFrames(SinkRecorder::framesIn(2500ms)));
+        }
         AppFixture::SetUp();
         m_audio.emplace("TARVELO_AUDIO", "pulse");
         ASSERT_TRUE(Start());
