@@ -12,11 +12,17 @@
 
 class PlayerOnSoundServer : public AppFixture {
 protected:
+    // What runs on the sink besides the player: the silent stream and a 20 ms recording, unless
+    // a test of another sink condition says otherwise.
+    virtual std::unique_ptr<tarvelo::waveout::testing::SinkRecorder> MakeRecorder()
+    {
+        return std::make_unique<tarvelo::waveout::testing::SinkRecorder>();
+    }
     void SetUp() override
     {
         if (const std::string why = tarvelo::waveout::testing::SinkRecorder::notHanded(); !why.empty())
             GTEST_SKIP() << why;
-        m_recorder = std::make_unique<tarvelo::waveout::testing::SinkRecorder>();
+        m_recorder = MakeRecorder();
         ASSERT_EQ(m_recorder->unavailable(), "");
         AppFixture::SetUp();
         m_audio.emplace("TARVELO_AUDIO", "pulse");

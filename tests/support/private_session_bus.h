@@ -19,6 +19,12 @@ public:
     // Empty when a tool the tests need is installed; otherwise which one and its package, for
     // the test to skip with.
     static std::string missingTool(const QStringList& tools);
+    // The same for the bus, its monitor, dbus-send and playerctl, which the media-key tests use.
+    static std::string missingMediaKeyTool()
+    {
+        return missingTool({QStringLiteral("dbus-daemon"), QStringLiteral("dbus-monitor"), QStringLiteral("dbus-send"),
+                            QStringLiteral("playerctl")});
+    }
     // Empty when the bus runs; otherwise why it does not, which fails the test.
     const std::string& unavailable() const { return m_unavailable; }
     const QString& address() const { return m_address; }

@@ -49,10 +49,7 @@ class MediaKeysOnTheProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const std::string missing =
-                PrivateSessionBus::missingTool({QStringLiteral("dbus-daemon"), QStringLiteral("dbus-monitor"),
-                                                QStringLiteral("dbus-send"), QStringLiteral("playerctl")});
-            !missing.empty())
+        if (const std::string missing = PrivateSessionBus::missingMediaKeyTool(); !missing.empty())
             GTEST_SKIP() << missing;
         if (const std::string why = SinkRecorder::notHanded(); !why.empty())
             GTEST_SKIP() << why;

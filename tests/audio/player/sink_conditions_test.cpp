@@ -6,7 +6,7 @@
 
 #include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
-#include "tests/support/app_fixture.h"
+#include "tests/support/player_on_sound_server.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/wav_builder.h"
 
@@ -111,29 +111,23 @@ struct Anchor {
 // The 20 ms windows that the whole file fills.
 constexpr int kFileWindows = int(kFileSeconds * SinkRecorder::kRate / kWindow);
 
-class SinkConditionTest : public AppFixture, public testing::WithParamInterface<SinkCondition> {
+class SinkConditionTest : public PlayerOnSoundServer, public testing::WithParamInterface<SinkCondition> {
 protected:
+    std::unique_ptr<SinkRecorder> MakeRecorder() override
+    {
+        return std::make_unique<SinkRecorder>(GetParam().beside, GetParam().recordLatency);
+    }
     void SetUp() override
     {
-        if (const std::string why = SinkRecorder::notHanded(); !why.empty())
-            GTEST_SKIP() << why;
-        m_recorder = std::make_unique<SinkRecorder>(GetParam().beside, GetParam().recordLatency);
-        ASSERT_EQ(m_recorder->unavailable(), "");
+        PlayerOnSoundServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // A recording's first two seconds on a sink that renders far ahead hold silence in
         // place of whatever plays then, paplay's sound as much as ours: the listener has been
         // there a while when the player starts, as a desktop's meter or recorder has.
         if (Recorded()) {
             ASSERT_TRUE(m_recorder->awaitFrames(SinkRecorder::framesIn(2500ms)));
         }
-        AppFixture::SetUp();
-        m_audio.emplace("TARVELO_AUDIO", "pulse");
-        ASSERT_TRUE(Start());
-    }
-    void TearDown() override
-    {
-        if (m_recorder && m_recorder->unavailable().empty())
-            AppFixture::TearDown();
-        m_recorder.reset();
     }
     bool Recorded() const { return GetParam().beside != SinkRecorder::Beside::Nothing; }
     void Command(UINT id) { ASSERT_TRUE(Frame()->RouteCommand(id)); }
@@ -160,8 +154,6 @@ protected:
         const int loud = int(std::count_if(heard.begin(), heard.end(), [](int s) { return s != -1; }));
         return {first == heard.end() ? kSteps : *first, std::max(0, kFileWindows - loud)};
     }
-
-    std::unique_ptr<SinkRecorder> m_recorder;
 };
 
 TEST_P(SinkConditionTest, TheFileIsHeardWholeOnceInRealTimeWithItsPauseAndItsEnd)

@@ -23,10 +23,7 @@ class DesktopControlsTest : public AppFixture {
 protected:
     void SetUp() override
     {
-        if (const std::string missing =
-                PrivateSessionBus::missingTool({QStringLiteral("dbus-daemon"), QStringLiteral("dbus-monitor"),
-                                                QStringLiteral("dbus-send"), QStringLiteral("playerctl")});
-            !missing.empty())
+        if (const std::string missing = PrivateSessionBus::missingMediaKeyTool(); !missing.empty())
             GTEST_SKIP() << missing;
         m_bus.emplace();
         ASSERT_EQ(m_bus->unavailable(), "");
