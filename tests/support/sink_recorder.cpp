@@ -111,7 +111,7 @@ bool SinkRecorder::connect()
                 pa_threaded_mainloop_wait(m_loop);
         }
         if (state == PA_CONTEXT_READY) {
-            m_startsSinkAfresh = !serverIsPipeWire();
+            m_onPipeWire = serverIsPipeWire();
             return true;
         }
         why = pa_strerror(pa_context_errno(m_context));
@@ -161,7 +161,12 @@ bool SinkRecorder::loadSink()
 bool SinkRecorder::startSilence()
 {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, kChannels};
-    const pa_buffer_attr attr = lowLatency(spec);
+    pa_buffer_attr attr = lowLatency(spec);
+    // PipeWire runs its graph in quanta of 1024 frames (21 ms) on a virtual machine: a stream
+    // that queues only 20 ms underruns at every one, and the graph delivers the monitor's
+    // recording in bursts seconds apart. Two quanta keep it running smoothly.
+    if (m_onPipeWire)
+        attr.tlength = std::uint32_t(pa_usec_to_bytes(40000, &spec));
     m_silence = pa_stream_new(m_context, "silence", &spec, nullptr);
     pa_stream_set_state_callback(m_silence, &SinkRecorder::onStreamState, this);
     pa_stream_set_write_callback(m_silence, &SinkRecorder::onSilenceWanted, this);
@@ -251,7 +256,7 @@ void SinkRecorder::restartSink()
     // takes hold, and a stream arriving then waits those 2 s. Suspending and resuming it starts
     // it afresh at the latency the streams asked for. PipeWire's null sink follows its streams'
     // latency from the start, and a monitor recorded across its suspension records nothing more.
-    if (!m_startsSinkAfresh)
+    if (m_onPipeWire)
         return;
     pa_threaded_mainloop_unlock(m_loop);
     usleep(50000);

@@ -90,7 +90,7 @@ private:
     unsigned m_module = unsigned(-1);
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
-    bool m_startsSinkAfresh = true;
+    bool m_onPipeWire = false;
     std::chrono::milliseconds m_recordLatency;
     pa_stream* m_recorder = nullptr;
     pa_stream* m_silence = nullptr;
