@@ -34,11 +34,23 @@ test_sound_server() {
   fi
 }
 
+# The servers the sound tests run on: the machine's kind; and in CI PipeWire as well, a Debian
+# desktop's default, whose daemons install beside PulseAudio (only pipewire-audio conflicts).
+test_sound_servers() {
+  local kind
+  kind=$(test_sound_server)
+  echo "$kind"
+  if [ "${CI:-}" = true ] && [ "$kind" = pulseaudio ]; then echo pipewire; fi
+}
+
 sound_server_packages() {
-  case "$(test_sound_server)" in
-    pulseaudio) echo pulseaudio ;;
-    pipewire) echo pipewire pipewire-pulse wireplumber ;;
-  esac
+  local kind
+  for kind in $(test_sound_servers); do
+    case "$kind" in
+      pulseaudio) echo pulseaudio ;;
+      pipewire) echo pipewire pipewire-pulse wireplumber ;;
+    esac
+  done
 }
 
 wanted_packages() {
@@ -65,7 +77,7 @@ apt_install=(apt-get install -y -q --no-remove)
 plan() {
   local mode=$1 missing
   mapfile -t missing < <(missing_packages "$mode")
-  case "$mode" in test | bench) echo "sound server for the tests: $(test_sound_server)" ;; esac
+  case "$mode" in test | bench) echo "sound servers for the tests: $(test_sound_servers | tr '\n' ' ' | sed 's/ $//')" ;; esac
   if [ ${#missing[@]} -eq 0 ]; then
     echo "nothing to install"
   else
@@ -121,10 +133,14 @@ build() {
 }
 
 # The sound tests need a real server, and never skip for want of one here: a server handed over
-# in PULSE_SERVER must answer, or a private one with a null sink is started and ended on exit.
-# Either failing fails the run.
-start_sound_server() {
-  if [ -n "${PULSE_SERVER:-}" ]; then
+# in PULSE_SERVER must answer, or a private one of each kind with a null sink is started and
+# ended on exit. Either failing fails the run.
+private_servers=()
+trap 'for d in "${private_servers[@]}"; do "$here/pulse-test-server.sh" stop "$d" >/dev/null 2>&1 || true; rm -rf "$d"; done' EXIT
+
+use_sound_server() {
+  local kind=$1
+  if [ "$kind" = given ]; then
     if ! pactl info >/dev/null 2>&1; then
       echo "error: the sound server in PULSE_SERVER=$PULSE_SERVER does not answer" >&2
       exit 1
@@ -132,13 +148,12 @@ start_sound_server() {
     return 0
   fi
   # The tests that start a server of their own start the same kind.
-  TARVELO_TEST_SOUND_SERVER=$(test_sound_server)
-  export TARVELO_TEST_SOUND_SERVER
-  pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-pulse.XXXXXX")
-  trap '"$here/pulse-test-server.sh" stop "$pulse_dir" >/dev/null 2>&1 || true; rm -rf "$pulse_dir"' EXIT
-  local env_lines line
-  if ! env_lines=$("$here/pulse-test-server.sh" start "$pulse_dir"); then
-    echo "error: no private sound server could be started for the sound tests" >&2
+  export TARVELO_TEST_SOUND_SERVER=$kind
+  local dir env_lines line
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-$kind.XXXXXX")
+  private_servers+=("$dir")
+  if ! env_lines=$("$here/pulse-test-server.sh" start "$dir"); then
+    echo "error: no private $kind server could be started for the sound tests" >&2
     exit 1
   fi
   while IFS= read -r line; do
@@ -148,12 +163,17 @@ start_sound_server() {
 }
 
 run_tests() {
-  start_sound_server
-  # Sound is real time: the sound tests and the benchmarks' smoke runs get the machine to
-  # themselves, after the rest have run side by side.
-  local status=0
+  local kinds status=0 kind
+  mapfile -t kinds < <(test_sound_servers)
+  use_sound_server "${kinds[0]}"
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -LE 'audio|bench' || status=$?
-  ctest --test-dir "$build" --output-on-failure --parallel 4 --timeout 600 -L 'audio|bench' || status=$?
+  # Sound is real time: the sound tests and the benchmarks' smoke runs get the machine to
+  # themselves, after the rest have run side by side, on each server in turn.
+  for kind in "${kinds[@]}"; do
+    [ "$kind" = "${kinds[0]}" ] || use_sound_server "$kind"
+    echo "== the sound tests on $kind ($PULSE_SERVER)"
+    ctest --test-dir "$build" --output-on-failure --parallel 4 --timeout 600 -L 'audio|bench' || status=$?
+  done
   return "$status"
 }
 
