@@ -90,14 +90,19 @@ void CDirTree::OnInitialUpdate()
     CTarveloDoc* doc = GetDocument();
     if (!doc)
         return;
+    // The walk lists every directory on the way, the saved one last; the start shows that
+    // listing a second time, as a listing of the item, from what the walk read.
     HTREEITEM start = FindPathItem(tree, doc->m_strDirectory);
-    // A saved drive that is gone (or a path with none): the drives are listed, and the
-    // first of them is where the user starts.
-    if (!start)
+    if (start) {
+        ShowListingAgain(tree, start);
+    } else {
+        // A saved drive that is gone (or a path with none): the drives are listed, and the
+        // first of them is where the user starts.
         start = tree.GetRootItem();
-    if (!start)
-        return;
-    FillChildren(tree, start);
+        if (!start)
+            return;
+        FillChildren(tree, start);
+    }
     tree.SelectItem(start);
     tree.EnsureVisible(start);
     tree.Expand(start, TVE_EXPAND);
@@ -124,7 +129,7 @@ void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item)
 
     // Hidden directories are listed too; a directory that cannot be searched lists none.
     QStringList names;
-    if (const auto entries = tarvelo::sys::findFiles(pattern)) {
+    if (const auto entries = tarvelo::sys::findFiles(pattern, tarvelo::sys::SearchEntries::DirectoriesOnly)) {
         for (const tarvelo::sys::FileEntry& entry : *entries)
             if (entry.isDirectory && !entry.isDots)
                 names.append(entry.name);
@@ -137,14 +142,26 @@ void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item)
     for (const QString& name : names)
         tree.InsertItem(name, kClosedFolder, kClosedFolder, item, TVI_LAST);
 
+    if (names.isEmpty())
+        ShowOtherFolder(tree, item);
+}
+
+void CDirTree::ShowOtherFolder(CTreeCtrl& tree, HTREEITEM item)
+{
     // An item without subdirectories shows the other folder at each listing.
-    if (names.isEmpty()) {
-        int image = 0;
-        int selectedImage = 0;
-        tree.GetItemImage(item, image, selectedImage);
-        const int next = selectedImage == kClosedFolder ? kOpenFolder : kClosedFolder;
-        tree.SetItemImage(item, next, next);
-    }
+    int image = 0;
+    int selectedImage = 0;
+    tree.GetItemImage(item, image, selectedImage);
+    const int next = selectedImage == kClosedFolder ? kOpenFolder : kClosedFolder;
+    tree.SetItemImage(item, next, next);
+}
+
+void CDirTree::ShowListingAgain(CTreeCtrl& tree, HTREEITEM item)
+{
+    // The children stay as the listing just put them; only the folder of an item without any
+    // changes, as at every listing.
+    if (!tree.GetChildItem(item))
+        ShowOtherFolder(tree, item);
 }
 
 HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path)

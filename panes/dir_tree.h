@@ -26,6 +26,9 @@ public:
     static QString GetItemPath(CTreeCtrl& tree, HTREEITEM item);
     // Replaces the item's children by its subdirectories as the disk holds them now.
     static void FillChildren(CTreeCtrl& tree, HTREEITEM item);
+    // What a second listing of an item just listed shows, without reading its directory again.
+    static void ShowListingAgain(CTreeCtrl& tree, HTREEITEM item);
+    static void ShowOtherFolder(CTreeCtrl& tree, HTREEITEM item);
     // The deepest item along the path, listing every level on the way (and the drives first,
     // when the tree has none yet); null when no drive matches.
     static HTREEITEM FindPathItem(CTreeCtrl& tree, QString path);
