@@ -14,7 +14,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRect thumbRect() const;
-    // Where the last paint drew the thumb; null before the first paint.
-    QRect m_paintedThumb;
+    // Where the thumb's leading edge lies along the groove for the slider's position, in the
+    // geometry the last paint had.
+    int thumbOffset() const;
+    // The last paint's geometry, as the style placed the thumb: the pixels the thumb can
+    // travel, which way the values run, and where it was drawn; no paint yet while the span
+    // is negative.
+    int m_paintedSpan = -1;
+    bool m_paintedUpsideDown = false;
+    int m_paintedOffset = 0;
 };

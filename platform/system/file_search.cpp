@@ -69,13 +69,13 @@ std::optional<QList<FileEntry>> findFiles(const QString& systemPattern, SearchEn
 
     QList<FileEntry> entries;
     while (const dirent* d = ::readdir(dir.get())) {
-        const QByteArray raw(d->d_name);
-        if (raw == "." || raw == "..")
-            continue;
         // Most file systems say in the entry itself what it is; only a link (which lists as
         // what it leads to) and a file system that does not say need a look of their own.
         const bool needsLook = d->d_type == DT_LNK || d->d_type == DT_UNKNOWN;
         if (directoriesOnly && !needsLook && d->d_type != DT_DIR)
+            continue;
+        const QByteArray raw(d->d_name);
+        if (raw == "." || raw == "..")
             continue;
         const QString name = systemNameOf(raw);
         if (!matchesNamePattern(namePattern, name))
