@@ -90,9 +90,11 @@ void CDirTree::OnInitialUpdate()
     CTarveloDoc* doc = GetDocument();
     if (!doc)
         return;
-    // The walk lists every directory on the way, the saved one last; the start shows that
-    // listing a second time, as a listing of the item, from what the walk read.
-    HTREEITEM start = FindPathItem(tree, doc->m_strDirectory);
+    // The walk lists every directory on the way, the saved one last and whole: the start shows
+    // that listing a second time, as a listing of the item, and its selection makes the play
+    // list from the same reading.
+    std::optional<QList<tarvelo::sys::FileEntry>> listing;
+    HTREEITEM start = FindPathItem(tree, doc->m_strDirectory, &listing);
     if (start) {
         ShowListingAgain(tree, start);
     } else {
@@ -101,9 +103,12 @@ void CDirTree::OnInitialUpdate()
         start = tree.GetRootItem();
         if (!start)
             return;
-        FillChildren(tree, start);
+        FillChildren(tree, start, &listing);
     }
+    m_startPath = GetItemPath(tree, start);
+    m_startListing = std::move(listing);
     tree.SelectItem(start);
+    m_startListing.reset();
     tree.EnsureVisible(start);
     tree.Expand(start, TVE_EXPAND);
 }
@@ -116,7 +121,7 @@ QString CDirTree::GetItemPath(CTreeCtrl& tree, HTREEITEM item)
     return path;
 }
 
-void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item)
+void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item, std::optional<QList<tarvelo::sys::FileEntry>>* everyEntry)
 {
     if (!item)
         return;
@@ -129,7 +134,12 @@ void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item)
 
     // Hidden directories are listed too; a directory that cannot be searched lists none.
     QStringList names;
-    if (const auto entries = tarvelo::sys::findFiles(pattern, tarvelo::sys::SearchEntries::DirectoriesOnly)) {
+    using tarvelo::sys::SearchEntries;
+    const auto entries =
+        tarvelo::sys::findFiles(pattern, everyEntry ? SearchEntries::All : SearchEntries::DirectoriesOnly);
+    if (everyEntry)
+        *everyEntry = entries;
+    if (entries) {
         for (const tarvelo::sys::FileEntry& entry : *entries)
             if (entry.isDirectory && !entry.isDots)
                 names.append(entry.name);
@@ -164,7 +174,8 @@ void CDirTree::ShowListingAgain(CTreeCtrl& tree, HTREEITEM item)
         ShowOtherFolder(tree, item);
 }
 
-HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path)
+HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path,
+                                 std::optional<QList<tarvelo::sys::FileEntry>>* lastListing)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
     if (slash >= 0) {
@@ -174,7 +185,7 @@ HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path)
             return nullptr;
         for (HTREEITEM child = tree.GetChildItem(parent); child; child = tree.GetNextSiblingItem(child)) {
             if (tree.GetItemText(child) == name) {
-                FillChildren(tree, child);
+                FillChildren(tree, child, lastListing);
                 return child;
             }
         }
@@ -185,12 +196,12 @@ HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path)
     if (tree.GetRootItem()) {
         for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item)) {
             if (tree.GetItemText(item) == drive) {
-                FillChildren(tree, item);
+                FillChildren(tree, item, lastListing);
                 return item;
             }
         }
         const HTREEITEM added = tree.InsertItem(drive, TVI_ROOT, TVI_LAST);
-        FillChildren(tree, added);
+        FillChildren(tree, added, lastListing);
         return added;
     }
 
@@ -201,7 +212,7 @@ HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path)
             continue;
         const HTREEITEM item = tree.InsertItem(root, kClosedFolder, kClosedFolder, TVI_ROOT, TVI_LAST);
         if (root == drive) {
-            FillChildren(tree, item);
+            FillChildren(tree, item, lastListing);
             found = item;
         }
     }
@@ -226,7 +237,7 @@ void CDirTree::SelectDirectory()
         return;
     const QString path = GetItemPath(tree, selected);
     doc->m_strDirectory = path;
-    doc->ScanDirectory();
+    doc->ScanDirectory(m_startListing && path == m_startPath ? &m_startListing : nullptr);
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
         app->m_pMainWnd->SetWindowText(kTitlePrefix + path);
     doc->UpdateDeviceMenus();

@@ -213,7 +213,7 @@ TEST_F(DirTreeTest, KeysMoveAndRescanOpenTheSelectedItemOrHandTheFocusOn)
     EXPECT_FALSE(Expanded(b));
 }
 
-TEST_F(DirTreeTest, TheStartReadsTheSavedDirectoryOnceForTheTreeAndOnceForThePlayList)
+TEST_F(DirTreeTest, TheStartReadsTheSavedDirectoryOnceForTheTreeAndThePlayList)
 {
     MakeDirs({"Music/Album"});
     MakeWav(QStringLiteral("Music/a.wav"));
@@ -226,9 +226,9 @@ TEST_F(DirTreeTest, TheStartReadsTheSavedDirectoryOnceForTheTreeAndOnceForThePla
     EXPECT_EQ(SelectedPath(), QStringLiteral("c:\\Music"));
     EXPECT_EQ(Children(Item("c:\\Music")), QStringList{"Album"});
     EXPECT_EQ(Document()->m_fileList, (QStringList{"c:\\Music\\a.wav", "c:\\Music\\b.wav"}));
-    // Its subdirectories for the tree, its WAV files for the list: a second reading of either
-    // would cost a whole scan again in a directory of 100 000 files.
-    EXPECT_EQ(opens.count(), 2);
+    // One reading gives the tree its subdirectories and the list its WAV files: each further
+    // one costs a whole scan again in a directory of 100 000 files.
+    EXPECT_EQ(opens.count(), 1);
 }
 
 TEST_F(DirTreeTest, TheDirectoryIsSavedAtExitAndSelectedAtTheNextStart)
