@@ -24,6 +24,8 @@ TEST(NamePattern, MatchesLikeAWindowsVolume)
         {"*.*", "README", true},
         {"*.*", "a.txt", true},
         {"*", "anything at all", true},
+        {"**", ".", true},
+        {"*", "\xC3\xA9", true},
         {"a?c", "abc", true},
         {"a?c", "ac", false},
         {"a?c", "ABC", true},
