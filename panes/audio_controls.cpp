@@ -110,7 +110,10 @@ void CAudioControls::OnTimer(UINT id)
 {
     (void)id;
     CTarveloDoc* doc = GetDocument();
-    const CSliderCtrl slider = GetSliderCtrl();
+    // Looked up once a tick: twenty ticks a second must cost next to nothing. Moving the
+    // slider by less than a pixel of its thumb paints nothing (the trackbar sees to that).
+    QWidget* const control = GetDlgItem(IDC_SLIDER);
+    CSliderCtrl slider(control);
     if (!doc || !slider)
         return;
     const LONG pos = doc->GetPlayPosition();
@@ -120,8 +123,8 @@ void CAudioControls::OnTimer(UINT id)
     const bool played = doc->m_waveHeader.dwFlags & WHDR_DONE;
     if (max > pos && !played) {
         // A thumb the user holds is theirs: its release is the seek.
-        if (GetCapture() != GetDlgItem(IDC_SLIDER))
-            SetSliderPos(pos);
+        if (GetCapture() != control)
+            slider.SetPos(int(pos));
         // The failure has been reported once. Reading again would report it again at every
         // tick, each report a message box of its own.
         if (pos == -1) {

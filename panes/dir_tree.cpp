@@ -90,15 +90,25 @@ void CDirTree::OnInitialUpdate()
     CTarveloDoc* doc = GetDocument();
     if (!doc)
         return;
-    HTREEITEM start = FindPathItem(tree, doc->m_strDirectory);
-    // A saved drive that is gone (or a path with none): the drives are listed, and the
-    // first of them is where the user starts.
-    if (!start)
+    // The walk lists every directory on the way, the saved one last and whole: the start shows
+    // that listing a second time, as a listing of the item, and its selection makes the play
+    // list from the same reading.
+    std::optional<QList<tarvelo::sys::FileEntry>> listing;
+    HTREEITEM start = FindPathItem(tree, doc->m_strDirectory, &listing);
+    if (start) {
+        ShowListingAgain(tree, start);
+    } else {
+        // A saved drive that is gone (or a path with none): the drives are listed, and the
+        // first of them is where the user starts.
         start = tree.GetRootItem();
-    if (!start)
-        return;
-    FillChildren(tree, start);
+        if (!start)
+            return;
+        FillChildren(tree, start, &listing);
+    }
+    m_startPath = GetItemPath(tree, start);
+    m_startListing = std::move(listing);
     tree.SelectItem(start);
+    m_startListing.reset();
     tree.EnsureVisible(start);
     tree.Expand(start, TVE_EXPAND);
 }
@@ -111,7 +121,7 @@ QString CDirTree::GetItemPath(CTreeCtrl& tree, HTREEITEM item)
     return path;
 }
 
-void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item)
+void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item, std::optional<QList<tarvelo::sys::FileEntry>>* everyEntry)
 {
     if (!item)
         return;
@@ -124,7 +134,12 @@ void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item)
 
     // Hidden directories are listed too; a directory that cannot be searched lists none.
     QStringList names;
-    if (const auto entries = tarvelo::sys::findFiles(pattern)) {
+    using tarvelo::sys::SearchEntries;
+    const auto entries =
+        tarvelo::sys::findFiles(pattern, everyEntry ? SearchEntries::All : SearchEntries::DirectoriesOnly);
+    if (everyEntry)
+        *everyEntry = entries;
+    if (entries) {
         for (const tarvelo::sys::FileEntry& entry : *entries)
             if (entry.isDirectory && !entry.isDots)
                 names.append(entry.name);
@@ -137,17 +152,30 @@ void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item)
     for (const QString& name : names)
         tree.InsertItem(name, kClosedFolder, kClosedFolder, item, TVI_LAST);
 
-    // An item without subdirectories shows the other folder at each listing.
-    if (names.isEmpty()) {
-        int image = 0;
-        int selectedImage = 0;
-        tree.GetItemImage(item, image, selectedImage);
-        const int next = selectedImage == kClosedFolder ? kOpenFolder : kClosedFolder;
-        tree.SetItemImage(item, next, next);
-    }
+    if (names.isEmpty())
+        ShowOtherFolder(tree, item);
 }
 
-HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path)
+void CDirTree::ShowOtherFolder(CTreeCtrl& tree, HTREEITEM item)
+{
+    // An item without subdirectories shows the other folder at each listing.
+    int image = 0;
+    int selectedImage = 0;
+    tree.GetItemImage(item, image, selectedImage);
+    const int next = selectedImage == kClosedFolder ? kOpenFolder : kClosedFolder;
+    tree.SetItemImage(item, next, next);
+}
+
+void CDirTree::ShowListingAgain(CTreeCtrl& tree, HTREEITEM item)
+{
+    // The children stay as the listing just put them; only the folder of an item without any
+    // changes, as at every listing.
+    if (!tree.GetChildItem(item))
+        ShowOtherFolder(tree, item);
+}
+
+HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path,
+                                 std::optional<QList<tarvelo::sys::FileEntry>>* lastListing)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
     if (slash >= 0) {
@@ -157,7 +185,7 @@ HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path)
             return nullptr;
         for (HTREEITEM child = tree.GetChildItem(parent); child; child = tree.GetNextSiblingItem(child)) {
             if (tree.GetItemText(child) == name) {
-                FillChildren(tree, child);
+                FillChildren(tree, child, lastListing);
                 return child;
             }
         }
@@ -168,12 +196,12 @@ HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path)
     if (tree.GetRootItem()) {
         for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item)) {
             if (tree.GetItemText(item) == drive) {
-                FillChildren(tree, item);
+                FillChildren(tree, item, lastListing);
                 return item;
             }
         }
         const HTREEITEM added = tree.InsertItem(drive, TVI_ROOT, TVI_LAST);
-        FillChildren(tree, added);
+        FillChildren(tree, added, lastListing);
         return added;
     }
 
@@ -184,7 +212,7 @@ HTREEITEM CDirTree::FindPathItem(CTreeCtrl& tree, QString path)
             continue;
         const HTREEITEM item = tree.InsertItem(root, kClosedFolder, kClosedFolder, TVI_ROOT, TVI_LAST);
         if (root == drive) {
-            FillChildren(tree, item);
+            FillChildren(tree, item, lastListing);
             found = item;
         }
     }
@@ -209,7 +237,7 @@ void CDirTree::SelectDirectory()
         return;
     const QString path = GetItemPath(tree, selected);
     doc->m_strDirectory = path;
-    doc->ScanDirectory();
+    doc->ScanDirectory(m_startListing && path == m_startPath ? &m_startListing : nullptr);
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
         app->m_pMainWnd->SetWindowText(kTitlePrefix + path);
     doc->UpdateDeviceMenus();

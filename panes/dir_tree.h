@@ -6,8 +6,11 @@
 
 #include "platform/framework/imagelist.h"
 #include "platform/framework/treeview.h"
+#include "platform/system/file_search.h"
 
 #include <QString>
+
+#include <optional>
 
 class CTarveloDoc;
 
@@ -24,11 +27,18 @@ public:
 
     // The item's path: the texts from its drive down, joined by backslashes.
     static QString GetItemPath(CTreeCtrl& tree, HTREEITEM item);
-    // Replaces the item's children by its subdirectories as the disk holds them now.
-    static void FillChildren(CTreeCtrl& tree, HTREEITEM item);
+    // Replaces the item's children by its subdirectories as the disk holds them now. With
+    // everyEntry the directory is read whole, files too, and the reading kept there.
+    static void FillChildren(CTreeCtrl& tree, HTREEITEM item,
+                             std::optional<QList<tarvelo::sys::FileEntry>>* everyEntry = nullptr);
+    // What a second listing of an item just listed shows, without reading its directory again.
+    static void ShowListingAgain(CTreeCtrl& tree, HTREEITEM item);
+    static void ShowOtherFolder(CTreeCtrl& tree, HTREEITEM item);
     // The deepest item along the path, listing every level on the way (and the drives first,
     // when the tree has none yet); null when no drive matches.
-    static HTREEITEM FindPathItem(CTreeCtrl& tree, QString path);
+    // With lastListing, the deepest item's directory is read whole into it (see FillChildren).
+    static HTREEITEM FindPathItem(CTreeCtrl& tree, QString path,
+                                  std::optional<QList<tarvelo::sys::FileEntry>>* lastListing = nullptr);
     void ExpandSelected();
 
     // Renames the selected directory, or hands the rename to the file list when it has the
@@ -67,4 +77,9 @@ private:
     void FocusFileList(UINT nChar, UINT nRepCnt, UINT nFlags);
     void ExpandSelectedKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     void IgnoreKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+    // The start's whole reading of the saved directory, while the start selects it: the
+    // selection's play list comes from it.
+    QString m_startPath;
+    std::optional<QList<tarvelo::sys::FileEntry>> m_startListing;
 };

@@ -174,6 +174,8 @@ void CTarveloView::SelectAndShow(int index)
         return;
     doc->SetCurrent(index);
     EnsureVisible(index);
+    // A key's move is painted with the next paint, as many keys as come before it in one: the
+    // rows' geometry it relies on stays as the last paint measured it.
     if (CTarveloView* list = doc->FindFileListView())
-        list->RedrawWindow();
+        list->Invalidate();
 }

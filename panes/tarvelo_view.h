@@ -36,7 +36,8 @@ public:
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
 
-    // Makes the entry current (which stops playback), scrolls it into view and repaints.
+    // Makes the entry current (which stops playback), scrolls it into view and has the list
+    // repainted with the next paint.
     void SelectAndShow(int index);
 
     // The popup's file commands, on the current entry.

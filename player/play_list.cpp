@@ -10,6 +10,7 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/winapp.h"
 #include "platform/system/file_search.h"
+#include "platform/system/name_pattern.h"
 
 namespace {
 
@@ -30,16 +31,21 @@ QWidget* mainWindow()
 
 }  // namespace
 
-void CTarveloDoc::ScanDirectory()
+void CTarveloDoc::ScanDirectory(const std::optional<QList<tarvelo::sys::FileEntry>>* everyEntry)
 {
     m_fileList.clear();
     // No attribute is tested: a directory whose name matches is listed as well. A search that
     // cannot start gives the empty list.
-    const auto entries = tarvelo::sys::findFiles(m_strDirectory + QStringLiteral("\\") + kWavePattern);
+    std::optional<QList<tarvelo::sys::FileEntry>> searched;
+    if (!everyEntry)
+        searched = tarvelo::sys::findFiles(m_strDirectory + QStringLiteral("\\") + kWavePattern);
+    const std::optional<QList<tarvelo::sys::FileEntry>>& entries = everyEntry ? *everyEntry : searched;
     if (entries) {
         m_fileList.reserve(entries->size());
+        // The whole reading is in the search's order already: its matches keep it.
         for (const tarvelo::sys::FileEntry& entry : *entries)
-            m_fileList.append(entry.path);
+            if (!everyEntry || tarvelo::sys::matchesNamePattern(kWavePattern, entry.name))
+                m_fileList.append(entry.path);
     }
     SetCurrent(0);
     if (CTarveloView* list = FindFileListView()) {

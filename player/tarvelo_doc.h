@@ -4,6 +4,7 @@
 // settings; the three panes are views of it and read and write its fields directly.
 
 #include "platform/framework/document.h"
+#include "platform/system/file_search.h"
 #include "platform/waveout/waveout.h"
 
 #include <QString>
@@ -71,7 +72,10 @@ public:
     void OnForward();
     void OnBackward();
     void OnShuffle();
-    void ScanDirectory();
+    // The play list from the directory's WAV files. everyEntry, a reading of the whole
+    // directory just made (its "*" search), spares a second reading of a directory that may
+    // hold 100 000 names: the play list takes its WAV matches, as its own search would list them.
+    void ScanDirectory(const std::optional<QList<tarvelo::sys::FileEntry>>* everyEntry = nullptr);
     void SetCurrent(LONG index);
     void SelectNext();
     void SelectPrevious();

@@ -11,12 +11,11 @@
 #include "panes/tarvelo_view.h"
 #include "platform/framework/messagebox.h"
 #include "bench/support/find_anchor.h"
+#include "bench/support/wav_directory.h"
 #include "player/tarvelo_doc.h"
-#include "tests/support/wav_builder.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -31,23 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool fillDirectory(const QString& dir, int count)
-{
-    if (!QDir().mkpath(dir))
-        return false;
-    // 8 bytes of 8 kHz mono 8-bit PCM: a file the player loads.
-    testsupport::WavLayout layout;
-    layout.format = {.channels = 1, .samplesPerSec = 8000, .avgBytesPerSec = 8000, .blockAlign = 1, .bitsPerSample = 8};
-    layout.dataBytes = 8;
-    const QByteArray wav = testsupport::buildWav(layout);
-    for (int i = 0; i < count; ++i) {
-        QFile file(QStringLiteral("%1/Track %2.wav").arg(dir).arg((i * 7919) % 1000003, 6, 10, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
-            return false;
-    }
-    return true;
-}
 
 HTREEITEM childNamed(CTreeCtrl& tree, HTREEITEM parent, const QString& name)
 {
@@ -82,7 +64,7 @@ int main(int argc, char** argv)
     QTemporaryDir drive;
     QTemporaryDir config;
     const QString big = drive.filePath(QStringLiteral("big"));
-    if (!drive.isValid() || !config.isValid() || !fillDirectory(big, count) ||
+    if (!drive.isValid() || !config.isValid() || !tarvelo::bench::fillWavDirectory(big, count) ||
         !QDir().mkpath(drive.filePath(QStringLiteral("small")))) {
         std::fprintf(stderr, "could not make %d files in %s\n", count, qPrintable(big));
         return 1;

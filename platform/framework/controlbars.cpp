@@ -11,6 +11,10 @@
 #include <QIcon>
 #include <QLabel>
 
+#include <dirent.h>
+
+#include <cstring>
+#include <memory>
 #include <optional>
 
 CToolBar::CToolBar()
@@ -93,23 +97,38 @@ constexpr LockKeyLed kLockKeyLeds[] = {
     {ID_INDICATOR_SCRL, "::scrolllock"},
 };
 
+// The keyboards' lights the system shows, read once for all the indicators of a refresh: the
+// refresh runs five times a second.
+QStringList keyboardLights()
+{
+    QStringList names;
+    std::unique_ptr<DIR, int (*)(DIR*)> leds(::opendir("/sys/class/leds"), ::closedir);
+    if (!leds)
+        return names;
+    while (const dirent* entry = ::readdir(leds.get()))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QFile::decodeName(entry->d_name));
+    return names;
+}
+
 // Whether a lock key is on, from the keyboards' lights (Qt reports no lock states): on while
 // any keyboard's light is on; unknown where no keyboard shows its lights to the system.
-std::optional<bool> lockKeyState(UINT indicator)
+std::optional<bool> lockKeyState(UINT indicator, const QStringList& lights)
 {
     for (const LockKeyLed& led : kLockKeyLeds) {
         if (led.indicator != indicator)
             continue;
         const QDir leds(QStringLiteral("/sys/class/leds"));
-        const QStringList names = leds.entryList({QStringLiteral("*") + QLatin1String(led.ledSuffix)}, QDir::Dirs);
-        if (names.isEmpty())
-            return std::nullopt;
-        for (const QString& name : names) {
+        bool shown = false;
+        for (const QString& name : lights) {
+            if (!name.endsWith(QLatin1String(led.ledSuffix), Qt::CaseInsensitive))
+                continue;
+            shown = true;
             QFile brightness(leds.filePath(name + QStringLiteral("/brightness")));
             if (brightness.open(QIODevice::ReadOnly) && brightness.readAll().trimmed().toInt() > 0)
                 return true;
         }
-        return false;
+        return shown ? std::optional<bool>(false) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -180,8 +199,9 @@ QString CStatusBar::IndicatorText(UINT id) const
 
 void CStatusBar::RefreshIndicators()
 {
+    const QStringList lights = keyboardLights();
     for (const Indicator& indicator : m_indicators) {
-        const std::optional<bool> on = lockKeyState(indicator.id);
+        const std::optional<bool> on = lockKeyState(indicator.id, lights);
         indicator.label->setText(on.value_or(false) ? res::loadString(indicator.id) : QString(""));
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/framework/dialog_template.h"
 
 #include "platform/framework/resource_set.h"
+#include "platform/framework/trackbar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <QWidget>
 
 #include <vector>
@@ -52,7 +52,7 @@ QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
         return label;
     }
     case ControlKind::Trackbar: {
-        auto* slider = new QSlider((control.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        auto* slider = new Trackbar((control.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
         // The page is a fifth of the range, at least 1, as the platform's trackbar has it
         // while no page size is set: a click in the channel moves the thumb that far.
         QObject::connect(slider, &QSlider::rangeChanged, slider,

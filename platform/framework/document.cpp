@@ -30,6 +30,12 @@ void CView::RedrawWindow()
     }
 }
 
+void CView::Invalidate()
+{
+    if (QWidget* surface = GetPaintSurface())
+        surface->update();
+}
+
 void CView::ClientToScreen(CPoint& point)
 {
     if (QWidget* client = GetPaintSurface()) {

@@ -44,6 +44,9 @@ public:
     virtual QWidget* GetWidget() = 0;
     // Invalidate, erase and repaint at once.
     void RedrawWindow();
+    // The drawing goes stale: it is repainted at the next paint, one paint for however many
+    // invalidations come before it.
+    void Invalidate();
     // A point of the client area (GetPaintSurface) on the screen.
     void ClientToScreen(CPoint& point);
     // The widget the drawing appears on (a scroll view's viewport); the view's widget itself

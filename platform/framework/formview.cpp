@@ -31,7 +31,10 @@ CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId), m_form(new QW
 
 QWidget* CFormView::GetDlgItem(UINT id) const
 {
-    return findDialogItem(m_form, id);
+    QPointer<QWidget>& item = m_items[id];
+    if (!item || item->parentWidget() != m_form)
+        item = findDialogItem(m_form, id);
+    return item;
 }
 
 void CFormView::SetDlgItemText(UINT id, const QString& text)

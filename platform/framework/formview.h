@@ -6,7 +6,10 @@
 #include "dc.h"
 #include "view_window.h"
 
+#include <QPointer>
 #include <QScrollArea>
+
+#include <map>
 
 class CDataExchange;
 
@@ -30,4 +33,7 @@ protected:
 private:
     UINT m_nIDTemplate;
     QWidget* m_form;  // the template's face, holding its controls
+    // The controls found so far by id: a position timer asks for its slider twenty times a
+    // second. A control deleted since is looked up afresh.
+    mutable std::map<UINT, QPointer<QWidget>> m_items;
 };

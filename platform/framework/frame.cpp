@@ -333,13 +333,15 @@ void CFrameWnd::SetMessageText(const QString& text)
 void CFrameWnd::OnIdleUpdate()
 {
     UpdateToolBarStates();
-    if (auto* bar = findChild<CStatusBar*>())
+    if (auto* bar = findChild<CStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
         bar->RefreshIndicators();
 }
 
 void CFrameWnd::UpdateToolBarStates()
 {
-    for (CToolBar* bar : findChildren<CToolBar*>())
+    // The bars are the frame's own children, docked or floating: five times a second, no walk
+    // through every widget of the window.
+    for (CToolBar* bar : findChildren<CToolBar*>(QString(), Qt::FindDirectChildrenOnly))
         for (QAction* action : bar->actions())
             if (const UINT command = commandOf(action))
                 action->setEnabled(RouteCommand(command, false));

@@ -51,8 +51,9 @@ void sortByName(QList<FileEntry>& entries)
 
 }  // namespace
 
-std::optional<QList<FileEntry>> findFiles(const QString& systemPattern)
+std::optional<QList<FileEntry>> findFiles(const QString& systemPattern, SearchEntries kinds)
 {
+    const bool directoriesOnly = kinds == SearchEntries::DirectoriesOnly;
     const qsizetype slash = systemPattern.lastIndexOf(QLatin1Char('\\'));
     if (slash < 0)
         return std::nullopt;
@@ -68,6 +69,11 @@ std::optional<QList<FileEntry>> findFiles(const QString& systemPattern)
 
     QList<FileEntry> entries;
     while (const dirent* d = ::readdir(dir.get())) {
+        // Most file systems say in the entry itself what it is; only a link (which lists as
+        // what it leads to) and a file system that does not say need a look of their own.
+        const bool needsLook = d->d_type == DT_LNK || d->d_type == DT_UNKNOWN;
+        if (directoriesOnly && !needsLook && d->d_type != DT_DIR)
+            continue;
         const QByteArray raw(d->d_name);
         if (raw == "." || raw == "..")
             continue;
@@ -75,10 +81,8 @@ std::optional<QList<FileEntry>> findFiles(const QString& systemPattern)
         if (!matchesNamePattern(namePattern, name))
             continue;
 
-        // Most file systems say in the entry itself what it is; only a link (which lists as
-        // what it leads to) and a file system that does not say need a look of their own.
         bool isDirectory = d->d_type == DT_DIR;
-        if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+        if (needsLook) {
             struct stat st {};
             const int fd = ::dirfd(dir.get());
             // A dangling symbolic link is still an entry; it shows as the link itself.
@@ -86,6 +90,8 @@ std::optional<QList<FileEntry>> findFiles(const QString& systemPattern)
                 continue;  // gone since it was read
             isDirectory = S_ISDIR(st.st_mode);
         }
+        if (directoriesOnly && !isDirectory)
+            continue;
 
         FileEntry entry;
         entry.name = name;

@@ -21,6 +21,10 @@ struct FileEntry {
 // see matchesNamePattern), "." and ".." first where they match, except in a drive's root.
 // Empty when the search cannot start: a pattern that is no system path, an unmapped drive, a
 // directory that is missing or cannot be read. An empty list is a search that found nothing.
-std::optional<QList<FileEntry>> findFiles(const QString& systemPattern);
+// Which entries a search answers: every one that matches, or only the directories among them
+// (the dots included), for a caller that wants the subdirectories of a directory of 100 000
+// files without making and sorting an entry for each file.
+enum class SearchEntries { All, DirectoriesOnly };
+std::optional<QList<FileEntry>> findFiles(const QString& systemPattern, SearchEntries kinds = SearchEntries::All);
 
 }  // namespace tarvelo::sys

@@ -46,6 +46,9 @@ bool matchesNamePattern(const QString& pattern, const QString& name)
 {
     if (pattern.isEmpty())
         return false;
+    // "*" (a whole directory's listing) matches every name: no keys made for 100 000 of them.
+    if (pattern.count(QLatin1Char('*')) == pattern.size())
+        return true;
     const QString p = nameOrderKey(pattern);
     const QString n = nameOrderKey(name);
     if (globMatch(p, n))

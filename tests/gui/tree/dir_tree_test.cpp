@@ -9,8 +9,12 @@
 #include "res/resource_ids.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using tarvelo::sys::SettingsStore;
 
@@ -18,6 +22,44 @@ namespace {
 
 constexpr std::pair<int, int> kClosed{0, 0};
 constexpr std::pair<int, int> kOpen{1, 1};
+
+// How many times a directory itself is opened (each read of its entries opens it), as the
+// kernel reports it: from the watch's start to the call of count().
+class DirectoryOpens {
+public:
+    explicit DirectoryOpens(const QString& path)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          // The closes are watched too: the kernel folds an event into an identical one still
+          // unread, so only open, close, open... keeps every open apart.
+          m_watch(m_fd < 0 ? -1
+                           : inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE_NOWRITE))
+    {}
+    ~DirectoryOpens()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watching() const { return m_watch >= 0; }
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length; (length = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                // An entry opened inside it carries the entry's name; the directory's own, none.
+                if ((event->mask & IN_OPEN) && event->len == 0)
+                    ++m_opens;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_opens;
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+    int m_opens = 0;
+};
 
 }  // namespace
 
@@ -169,6 +211,24 @@ TEST_F(DirTreeTest, KeysMoveAndRescanOpenTheSelectedItemOrHandTheFocusOn)
     Key(Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), Document()->FindFileListView());
     EXPECT_FALSE(Expanded(b));
+}
+
+TEST_F(DirTreeTest, TheStartReadsTheSavedDirectoryOnceForTheTreeAndThePlayList)
+{
+    MakeDirs({"Music/Album"});
+    MakeWav(QStringLiteral("Music/a.wav"));
+    MakeWav(QStringLiteral("Music/b.wav"));
+    SettingsStore::writeString("File", "Directory", "c:\\Music");
+    DirectoryOpens opens(NativeOf(QStringLiteral("Music")));
+    ASSERT_TRUE(opens.watching());
+    ASSERT_TRUE(Start());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SelectedPath(), QStringLiteral("c:\\Music"));
+    EXPECT_EQ(Children(Item("c:\\Music")), QStringList{"Album"});
+    EXPECT_EQ(Document()->m_fileList, (QStringList{"c:\\Music\\a.wav", "c:\\Music\\b.wav"}));
+    // One reading gives the tree its subdirectories and the list its WAV files: each further
+    // one costs a whole scan again in a directory of 100 000 files.
+    EXPECT_EQ(opens.count(), 1);
 }
 
 TEST_F(DirTreeTest, TheDirectoryIsSavedAtExitAndSelectedAtTheNextStart)

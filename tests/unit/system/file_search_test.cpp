@@ -24,6 +24,8 @@ TEST(NamePattern, MatchesLikeAWindowsVolume)
         {"*.*", "README", true},
         {"*.*", "a.txt", true},
         {"*", "anything at all", true},
+        {"**", ".", true},
+        {"*", "\xC3\xA9", true},
         {"a?c", "abc", true},
         {"a?c", "ac", false},
         {"a?c", "ABC", true},
@@ -107,6 +109,24 @@ TEST_F(FileSearchTest, EntriesCarryPathAndKind)
         EXPECT_EQ(e.isDots, x.isDots) << x.name;
         EXPECT_EQ(e.isHidden, x.isHidden) << x.name;
     }
+
+    // The directories alone: the same entries as the full search's directories, a link to
+    // one included, in the same order.
+    makeDir(QStringLiteral("Music/.hiddenDir"));
+    const auto all = findFiles(QStringLiteral("t:\\Music\\*"));
+    const auto directories = findFiles(QStringLiteral("t:\\Music\\*"), SearchEntries::DirectoriesOnly);
+    ASSERT_TRUE(all && directories);
+    QStringList expectedDirectories;
+    for (const FileEntry& e : *all)
+        if (e.isDirectory)
+            expectedDirectories << e.path;
+    QStringList listed;
+    for (const FileEntry& e : *directories) {
+        EXPECT_TRUE(e.isDirectory) << e.name.toStdString();
+        listed << e.path;
+    }
+    EXPECT_EQ(listed, expectedDirectories);
+    EXPECT_EQ(expectedDirectories.size(), 5) << "., .., .hiddenDir, Album, linked";
 }
 
 TEST_F(FileSearchTest, SearchesThatCannotStartOrFindNothing)
