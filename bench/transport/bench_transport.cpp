@@ -10,6 +10,7 @@
 #include "app/main_frame.h"
 #include "app/tarvelo_app.h"
 #include "bench/waveout/bench_support.h"
+#include "bench/waveout/real_program.h"
 #include "platform/framework/filedialog.h"
 #include "platform/framework/messagebox.h"
 #include "res/resource_ids.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -36,8 +38,12 @@ namespace {
 constexpr float kLoud = 0.05f;
 constexpr std::size_t kNone = std::size_t(-1);
 constexpr std::uint64_t kMiB = std::uint64_t(1) << 20;
-// The null sink renders in steps of about this much: no onset is resolved finer.
-constexpr double kRenderStepMs = 5.0;
+// The monitor is recorded at 2 ms, which the sink then renders in steps of (its latency is the
+// least that its streams and its monitor's recorders ask for); no onset is resolved finer.
+constexpr auto kRecordLatency = std::chrono::milliseconds(2);
+constexpr double kRenderStepMs = 2.0;
+// What a playing file may hold beyond what has played: the fill thread reads this far ahead.
+constexpr std::uint64_t kReadAheadBytes = std::uint64_t(32) << 20;
 // A pause still sounding this long after the command is a pause that does not work.
 constexpr double kBrokenPauseMs = 500;
 
@@ -136,7 +142,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     setenv("TARVELO_AUDIO", "pulse", 0);
-    SinkRecorder recorder;
+    std::optional<SinkRecorder> onsets(std::in_place, SinkRecorder::Beside::SilenceAndRecording, kRecordLatency);
+    SinkRecorder& recorder = *onsets;
     if (!recorder.unavailable().empty()) {
         // Skipped only where no server was handed over; one that was handed must work.
         std::cerr << (SinkRecorder::notHanded().empty() ? "failed: " : "skipped: ") << recorder.unavailable() << "\n";
@@ -205,7 +212,6 @@ int main(int argc, char** argv)
 
     std::vector<Figures> figures(sizes.size());
     std::vector<double> paplay;
-    long peakKiB = 0, beforeKiB = 0;
     bool pausesWork = true;
     for (int run = 0; run < runs; ++run) {
         for (std::size_t step = 0; step < sizes.size(); ++step) {
@@ -215,11 +221,6 @@ int main(int argc, char** argv)
             Figures& f = figures[index];
             frame->RouteCommand(ID_PLAY_FORWARD);
             pumpFor(150ms);
-            const bool largest = sizes[index].dataBytes == 1024 * kMiB;
-            if (largest) {
-                beforeKiB = bench::statusKiB("VmRSS");
-                bench::resetPeakResident();
-            }
             std::size_t mark = recorder.frames();
             const auto before = Clock::now();
             frame->RouteCommand(IDC_PLAY);
@@ -239,11 +240,77 @@ int main(int argc, char** argv)
             pumpFor(200ms);
             frame->RouteCommand(ID_PLAY_STOP);
             pumpFor(150ms);
-            if (largest)
-                peakKiB = std::max(peakKiB, bench::statusKiB("VmHWM"));
         }
         paplay.push_back(paplayOnset(recorder, anchorWav));
         pumpFor(100ms);
+    }
+
+    // The peak resident size over a play in each state a desktop's sink can be in. A play of the
+    // whole 1 GiB file lasts 100 minutes: the bound (what has played + 32 MiB + the program's
+    // own) shows in its first seconds already, 3.4 MiB played against 1024 MiB of file, so each
+    // state plays the largest file for a while (20 s; smoke: 1 s), its resident size sampled.
+    onsets.reset();
+    const std::size_t largest =
+        std::size_t(std::max_element(sizes.begin(), sizes.end(),
+                                     [](const Size& a, const Size& b) { return a.writtenBytes < b.writtenBytes; }) -
+                    sizes.begin());
+    const auto playFor = smoke ? 1s : 20s;
+    struct Condition {
+        const char* name;
+        SinkRecorder::Beside beside;
+        std::chrono::milliseconds recordLatency;
+        bool neighbour;
+    };
+    const Condition conditions[] = {
+        {"alone, no listener", SinkRecorder::Beside::Nothing, 20ms, false},
+        {"alone, a 20 ms recorder", SinkRecorder::Beside::Recording, 20ms, false},
+        {"alone, a 1.5 s recorder", SinkRecorder::Beside::Recording, 1500ms, false},
+        {"beside a 20 ms stream", SinkRecorder::Beside::Nothing, 20ms, true},
+    };
+    // The current file is the first: Forward to the largest.
+    for (std::size_t i = 0; i < largest; ++i)
+        frame->RouteCommand(ID_PLAY_FORWARD);
+    pumpFor(150ms);
+    const std::string silence = QDir(drive.path()).filePath(QStringLiteral("silence.wav")).toStdString();
+    bench::writeLongWav(silence, std::uint64_t(4 * 60) * second.size(), second, 0);
+    std::printf("peak resident over a play of the %s file (%.0f s in each state; the bound: what has played + "
+                "%llu MiB + what the program held before)\n",
+                sizes[largest].name, std::chrono::duration<double>(playFor).count(),
+                (unsigned long long)(kReadAheadBytes >> 20));
+    // What the program holds of its own: before the first of these plays, the 3 s file's block
+    // in (each Play frees the block before it loads the file again).
+    const long own = bench::statusKiB("VmRSS");
+    for (const Condition& condition : conditions) {
+        SinkRecorder sink(condition.beside, condition.recordLatency);
+        const pid_t neighbour =
+            condition.neighbour ? bench::spawn("paplay", {"--latency-msec=20", "--client-name=neighbour", silence}) : 0;
+        if (neighbour > 0) {
+            std::this_thread::sleep_for(200ms);
+            sink.restart();
+        }
+        bench::resetPeakResident();
+        const auto start = Clock::now();
+        frame->RouteCommand(IDC_PLAY);
+        double worstOverBound = -1e9;
+        while (Clock::now() - start < playFor) {
+            pumpFor(100ms);
+            const double played = std::chrono::duration<double>(Clock::now() - start).count() * 176400;
+            const double bound = own * 1024.0 + played + double(kReadAheadBytes);
+            worstOverBound = std::max(worstOverBound, bench::statusKiB("VmRSS") * 1024.0 - bound);
+        }
+        const long peak = bench::statusKiB("VmHWM");
+        frame->RouteCommand(ID_PLAY_STOP);
+        pumpFor(150ms);
+        bench::endChild(neighbour);
+        const double playedMiB = std::chrono::duration<double>(playFor).count() * 176400 / double(kMiB);
+        std::printf("  %-24s peak %6.1f MiB: the program's own %.1f + %5.1f MiB (bound at the end: %.1f played + "
+                    "%llu); sampled every 100 ms, at most %+.1f MiB against the bound at that time\n",
+                    condition.name, peak / 1024.0, own / 1024.0, (peak - own) / 1024.0, playedMiB,
+                    (unsigned long long)(kReadAheadBytes >> 20), worstOverBound / double(kMiB));
+        // Back to the same file, stopped, so that the next Play starts it from its beginning.
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            frame->RouteCommand(ID_PLAY_FORWARD);
+        pumpFor(150ms);
     }
 
     setMultiFileDialogHook({});
@@ -269,10 +336,6 @@ int main(int argc, char** argv)
         reportOnset("resume: Play after Pause -> sound", f.resumeToSound, anchor);
         measured = measured && !anyMissing(f.playToSound) && !anyMissing(f.resumeToSound);
     }
-    if (peakKiB > 0)
-        std::printf("peak resident while the 1 GiB file played: %.0f MiB, %.3f x the data (aim <= 1.1 x); "
-                    "%.0f MiB resident before its load\n",
-                    peakKiB / 1024.0, peakKiB / 1024.0 / 1024.0, beforeKiB / 1024.0);
     if (!measured)
         std::cerr << "some commands never sounded or reported an error\n";
     if (!pausesWork)
