@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -32,6 +33,10 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using tarvelo::waveout::testing::SinkRecorder;
 namespace bench = tarvelo::bench;
+
+#ifndef TARVELO_EXECUTABLE
+#define TARVELO_EXECUTABLE "tarvelo"
+#endif
 
 namespace {
 
@@ -113,6 +118,57 @@ void reportOnset(const char* what, const std::vector<double>& values, double anc
         std::printf("  within one %.0f ms render step of paplay or better\n", kRenderStepMs);
     else
         std::printf("  %.1f x paplay's %.1f ms (aim <= 2 x)\n", s.median / anchorMs, anchorMs);
+}
+
+// The same commands given to the real program on a private X server, each through the X input
+// path as a user's key (xdotool, XTest): its Play menu opened with Alt+P, then P pressed at the
+// mark (Play, again Pause, again the resume), Alt+P T to stop. The onset counts xdotool's own
+// start too (given apart: a key that does nothing, launch to exit).
+struct ProgramFigures {
+    std::vector<double> playToSound, pauseToSilence, resumeToSound, xdotoolLaunch;
+    bool started = false;
+};
+
+ProgramFigures programFigures(const SinkRecorder& recorder, const std::string& root, int runs)
+{
+    ProgramFigures f;
+    bench::PrivateDisplay display;
+    if (display.display().empty())
+        return f;
+    const std::string drive = root + "/program-drive";
+    std::filesystem::create_directories(drive + "/music");
+    std::filesystem::create_directories(root + "/program-config");
+    bench::writeWav(drive + "/music/tone.wav", bench::tone(3.0));
+    bench::RunningProgram program(
+        TARVELO_EXECUTABLE, display.display(),
+        {{"TARVELO_AUDIO", "pulse"}, {"TARVELO_DRIVES", "c=" + drive}, {"XDG_CONFIG_HOME", root + "/program-config"}});
+    if (program.window().empty())
+        return f;
+    f.started = true;
+    program.keys({"shift+F6", "Down", "Return"});
+    std::this_thread::sleep_for(300ms);
+    const auto press = [&](const char* key) {
+        program.keys({"alt+p"});
+        std::this_thread::sleep_for(300ms);  // the menu open
+        const std::size_t mark = recorder.frames();
+        program.keys({key});
+        return mark;
+    };
+    for (int run = 0; run < runs; ++run) {
+        f.playToSound.push_back(onsetAfter(recorder, press("p")));
+        std::this_thread::sleep_for(400ms);
+        const std::size_t paused = press("p");
+        std::this_thread::sleep_for(300ms);
+        f.pauseToSilence.push_back(lastSoundAfter(recorder, paused));
+        f.resumeToSound.push_back(onsetAfter(recorder, press("p")));
+        std::this_thread::sleep_for(200ms);
+        press("t");
+        std::this_thread::sleep_for(300ms);
+        const auto before = Clock::now();
+        program.keys({"shift"});
+        f.xdotoolLaunch.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count() - 120);
+    }
+    return f;
 }
 
 struct Size {
@@ -249,6 +305,10 @@ int main(int argc, char** argv)
     // whole 1 GiB file lasts 100 minutes: the bound (what has played + 32 MiB + the program's
     // own) shows in its first seconds already, 3.4 MiB played against 1024 MiB of file, so each
     // state plays the largest file for a while (20 s; smoke: 1 s), its resident size sampled.
+    // Keys ask no pane of this process for focus: the program is a process of its own.
+    const bool xTools = bench::runCommand({"sh", "-c", "command -v Xvfb && command -v xdotool"});
+    const ProgramFigures program =
+        xTools ? programFigures(recorder, drive.path().toStdString(), runs) : ProgramFigures{};
     onsets.reset();
     const std::size_t largest =
         std::size_t(std::max_element(sizes.begin(), sizes.end(),
@@ -322,7 +382,25 @@ int main(int argc, char** argv)
     std::printf("paplay launch -> first sound: median %.1f ms (min %.1f, max %.1f), %d runs; onsets resolve to "
                 "the null sink's render step of about %.0f ms\n",
                 anchor, bench::summarise(paplay).min, bench::summarise(paplay).max, runs, kRenderStepMs);
-    bool measured = !anyMissing(paplay) && messages == 0;
+    bool measured = !anyMissing(paplay) && messages == 0 && (program.started || !xTools);
+    if (program.started) {
+        std::printf("the real program on a private X server, keys through XTest (3 s file)\n");
+        reportOnset("Play -> first sound", program.playToSound, anchor);
+        const bench::Summary pause = bench::summarise(program.pauseToSilence);
+        std::printf("  %-34s median %5.1f ms (min %5.1f, max %5.1f)  (aim <= 10 ms)\n", "Pause -> silence",
+                    pause.median, pause.min, pause.max);
+        reportOnset("resume: Play after Pause -> sound", program.resumeToSound, anchor);
+        const bench::Summary launch = bench::summarise(program.xdotoolLaunch);
+        std::printf("  %-34s median %5.1f ms (min %5.1f, max %5.1f)  (counted in each onset above)\n",
+                    "xdotool's own launch to its key", launch.median, launch.min, launch.max);
+        measured = measured && !anyMissing(program.playToSound) && !anyMissing(program.resumeToSound);
+        pausesWork = pausesWork && std::all_of(program.pauseToSilence.begin(), program.pauseToSilence.end(),
+                                               [](double ms) { return ms < kBrokenPauseMs; });
+    } else if (xTools) {
+        std::cerr << "the real program did not start on a private X server\n";
+    } else {
+        std::printf("the real program left out: Xvfb or xdotool is missing (Debian: xvfb, xdotool)\n");
+    }
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const Figures& f = figures[i];
         std::printf("%s file\n", sizes[i].name);
