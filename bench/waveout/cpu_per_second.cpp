@@ -157,12 +157,12 @@ Cost anchor(const Context& c, const Setting& setting, const std::string& wav)
     return cost;
 }
 
-// Milliseconds of CPU per second of sound, less `idlePerSecond` over the measure's wall time.
-double medianOf(const std::vector<Cost>& costs, double Cost::*part, double soundSeconds, double idlePerSecond = 0)
+// Milliseconds of CPU per second of sound.
+double medianOf(const std::vector<Cost>& costs, double Cost::*part, double soundSeconds)
 {
     std::vector<double> values;
     for (const Cost& cost : costs)
-        values.push_back((cost.*part - idlePerSecond * cost.wall) * 1000 / soundSeconds);
+        values.push_back(cost.*part * 1000 / soundSeconds);
     return bench::summarise(values).median;
 }
 
@@ -239,26 +239,35 @@ int main(int argc, char** argv)
             const Setting& setting = kSettings[s];
             std::vector<Cost> engines, anchors;
             std::vector<double> idles;
-            for (int run = 0; run < runs; ++run) {
+            // The idle sink's share of the server, once what the last measure left (its client's
+            // leaving) has settled, measured just before each measure and taken off that one.
+            const auto idleServer = [&] {
+                std::this_thread::sleep_for(1s);
                 const double before = bench::processCpuSeconds(server);
                 const auto start = Clock::now();
-                std::this_thread::sleep_for(1s);
+                std::this_thread::sleep_for(smoke ? 500ms : 2s);
                 idles.push_back((bench::processCpuSeconds(server) - before) /
                                 std::chrono::duration<double>(Clock::now() - start).count());
+                return idles.back();
+            };
+            for (int run = 0; run < runs; ++run) {
+                const double engineIdle = idleServer();
                 engines.push_back(engine(context, setting));
+                engines.back().server -= engineIdle * engines.back().wall;
+                const double anchorIdle = idleServer();
                 anchors.push_back(anchor(context, setting, wav));
+                anchors.back().server -= anchorIdle * anchors.back().wall;
                 allSounded = allSounded && engines.back().reachedSink && anchors.back().reachedSink;
             }
-            const double idle = bench::summarise(idles).median;
             const double sound = soundSeconds / setting.speed;
-            const double e[] = {medianOf(engines, &Cost::player, sound), medianOf(engines, &Cost::server, sound, idle),
+            const double e[] = {medianOf(engines, &Cost::player, sound), medianOf(engines, &Cost::server, sound),
                                 medianOf(engines, &Cost::x, sound)};
-            const double a[] = {medianOf(anchors, &Cost::player, sound), medianOf(anchors, &Cost::server, sound, idle),
+            const double a[] = {medianOf(anchors, &Cost::player, sound), medianOf(anchors, &Cost::server, sound),
                                 medianOf(anchors, &Cost::x, sound)};
             std::printf("  %-10s the program %5.2f + %5.2f = %5.2f ms/s (X %4.2f); %s %5.2f + %5.2f = %5.2f ms/s; "
-                        "%.2f x\n",
+                        "%.2f x (the idle server %.1f ms/s taken off)\n",
                         setting.name, e[0], e[1], e[0] + e[1], e[2], setting.anchorName, a[0], a[1], a[0] + a[1],
-                        (e[0] + e[1]) / (a[0] + a[1]));
+                        (e[0] + e[1]) / (a[0] + a[1]), bench::summarise(idles).median);
         }
         bench::endChild(neighbour);
     }
