@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -315,17 +317,17 @@ int main(int argc, char** argv)
                                      [](const Size& a, const Size& b) { return a.writtenBytes < b.writtenBytes; }) -
                     sizes.begin());
     const auto playFor = smoke ? 1s : 20s;
+    // Each listener and neighbour is a process of its own, as a level meter or another player is,
+    // so that this process's resident size is the player's alone.
     struct Condition {
         const char* name;
-        SinkRecorder::Beside beside;
-        std::chrono::milliseconds recordLatency;
-        bool neighbour;
+        std::vector<std::string> other;  // started beside the player, with the sink's name appended
     };
     const Condition conditions[] = {
-        {"alone, no listener", SinkRecorder::Beside::Nothing, 20ms, false},
-        {"alone, a 20 ms recorder", SinkRecorder::Beside::Recording, 20ms, false},
-        {"alone, a 1.5 s recorder", SinkRecorder::Beside::Recording, 1500ms, false},
-        {"beside a 20 ms stream", SinkRecorder::Beside::Nothing, 20ms, true},
+        {"alone, no listener", {}},
+        {"alone, a 20 ms recorder", {"parec", "--raw", "--latency-msec=20", "--device="}},
+        {"alone, a 1.5 s recorder", {"parec", "--raw", "--latency-msec=1500", "--device="}},
+        {"beside a 20 ms stream", {"paplay", "--latency-msec=20", "--client-name=neighbour", "--device="}},
     };
     // The current file is the first: Forward to the largest.
     for (std::size_t i = 0; i < largest; ++i)
@@ -341,10 +343,17 @@ int main(int argc, char** argv)
     // in (each Play frees the block before it loads the file again).
     const long own = bench::statusKiB("VmRSS");
     for (const Condition& condition : conditions) {
-        SinkRecorder sink(condition.beside, condition.recordLatency);
-        const pid_t neighbour =
-            condition.neighbour ? bench::spawn("paplay", {"--latency-msec=20", "--client-name=neighbour", silence}) : 0;
-        if (neighbour > 0) {
+        SinkRecorder sink(SinkRecorder::Beside::Nothing);
+        pid_t other = 0;
+        if (!condition.other.empty()) {
+            std::vector<std::string> args = condition.other;
+            const bool monitor = args.front() == "parec";
+            args.back() += sink.sinkName() + (monitor ? ".monitor" : "");
+            if (!monitor)
+                args.push_back(silence);
+            const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+            other = bench::spawnRedirected(args, -1, devNull);
+            close(devNull);
             std::this_thread::sleep_for(200ms);
             sink.restart();
         }
@@ -361,7 +370,7 @@ int main(int argc, char** argv)
         const long peak = bench::statusKiB("VmHWM");
         frame->RouteCommand(ID_PLAY_STOP);
         pumpFor(150ms);
-        bench::endChild(neighbour);
+        bench::endChild(other);
         const double playedMiB = std::chrono::duration<double>(playFor).count() * 176400 / double(kMiB);
         std::printf("  %-24s peak %6.1f MiB: the program's own %.1f + %5.1f MiB (bound at the end: %.1f played + "
                     "%llu); sampled every 100 ms, at most %+.1f MiB against the bound at that time\n",
