@@ -1,12 +1,13 @@
-// CPU time per second of 44.1 kHz stereo played through the pulse backend, this process and the
-// sound server together, at rate 1.0, and with the stretcher in the chain at rate 1.5, pitch 1.5
-// and both, against paplay of the same tone at its default settings (its own CPU from wait4, and the server's). Each is
+// The engine alone, in this process (no window, no event loop): CPU time per second of 44.1 kHz
+// stereo played through the pulse backend, this process and the sound server together, at rate
+// 1.0, and with the stretcher in the chain at rate 1.5, pitch 1.5 and both, against paplay of
+// the same tone at its default settings (its own CPU from wait4, and the server's). Each is
 // measured on a null sink of its own, beside a low-latency stream (20 ms, as a busy desktop
 // keeps a sink) and alone on the sink. What the sink and the player's 50 ms position timer cost
 // with nothing playing is measured in each run and taken off. Also said: the latency the server
 // grants each stream, and whether the engine found the end of its buffer when the sound ended
-// (the smoke form fails when it did not).
-//   bench_cpu_per_second [--smoke] [--seconds N] [--runs N]
+// (the smoke form fails when it did not). What the real program costs is bench_cpu_per_second's.
+//   bench_cpu_engine_only [--smoke] [--seconds N] [--runs N]
 
 #include "bench/waveout/bench_support.h"
 #include "bench/waveout/sound_server.h"
