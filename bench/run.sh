@@ -12,7 +12,7 @@ while IFS= read -r line; do
   if [[ "$line" == *=* ]]; then export "${line?}"; fi
 done < <("$top/scripts/pulse-test-server.sh" start "$pulse_dir")
 
-for bench in loader/bench_loader scan/bench_scan tree/bench_open_directory startup/bench_startup waveout/bench_first_sound waveout/bench_cpu_per_second transport/bench_transport file_list/bench_file_list; do
+for bench in loader/bench_loader scan/bench_scan tree/bench_open_directory startup/bench_startup waveout/bench_first_sound waveout/bench_cpu_per_second waveout/bench_cpu_engine_only transport/bench_transport file_list/bench_file_list; do
   echo "== $bench"
   "$build/bench/$bench"
 done

@@ -165,6 +165,27 @@ bool copyOnce(std::size_t bytes, bool warm, Measured& seconds)
     return ok;
 }
 
+// What LoadWaveFile reads before it returns, read plainly: the file opened, its 44-byte header
+// and the first 512 KiB of its data read into memory the process has never touched, closed.
+constexpr std::size_t kFirstRead = std::size_t(512) << 10;
+bool readFront(const std::string& path, Measured& seconds)
+{
+    char* to =
+        static_cast<char*>(mmap(nullptr, kFirstRead + 44, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (to == MAP_FAILED)
+        return false;
+    const Stopwatch watch;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t got = 0;
+    for (ssize_t n = 1; fd >= 0 && n > 0 && got < kFirstRead + 44; got += std::size_t(std::max<ssize_t>(n, 0)))
+        n = read(fd, to + got, kFirstRead + 44 - got);
+    if (fd >= 0)
+        close(fd);
+    watch.stop(seconds);
+    munmap(to, kFirstRead + 44);
+    return got == kFirstRead + 44;
+}
+
 // On a virtual machine whose host takes back the guest's idle free memory (free page
 // reporting), the first touch of such memory costs a fault in the host as well. Touching and
 // releasing as much memory just before the load gives the loader memory that the host backs,
@@ -254,15 +275,16 @@ int main(int argc, char** argv)
     catToNull(nativePath, warm);  // into the page cache
 
     // The samples of each measurement, run by run.
-    std::vector<Sample> cat, copy, freshCopy, loads, recycledLoads;
+    std::vector<Sample> cat, copy, freshCopy, front, loads, recycledLoads;
     bool ok = true;
     for (int run = 0; run < options.runs && ok; ++run) {
         cat.push_back(inChild([&](Measured& s) { return catToNull(nativePath, s); }));
         copy.push_back(inChild([&](Measured& s) { return copyOnce(dataBytes, true, s); }));
         freshCopy.push_back(inChild([&](Measured& s) { return copyOnce(dataBytes, false, s); }));
+        front.push_back(inChild([&](Measured& s) { return readFront(nativePath, s); }));
         loads.push_back(inChild([&](Measured& s) { return load(systemPath, dataBytes, false, s); }));
         recycledLoads.push_back(inChild([&](Measured& s) { return load(systemPath, dataBytes, true, s); }));
-        for (const std::vector<Sample>* samples : {&cat, &copy, &freshCopy, &loads, &recycledLoads})
+        for (const std::vector<Sample>* samples : {&cat, &copy, &freshCopy, &front, &loads, &recycledLoads})
             ok = ok && samples->back().ok;
     }
     std::remove(nativePath.c_str());
@@ -303,9 +325,12 @@ int main(int argc, char** argv)
     std::vector<double> returns = values(loads, &Measured::returnSeconds);
     const std::vector<double> recycledReturns = values(recycledLoads, &Measured::returnSeconds);
     returns.insert(returns.end(), recycledReturns.begin(), recycledReturns.end());
-    std::printf("returns   %.2f ms (max %.2f) until LoadWaveFile returns, ready to play: %.4fx the fresh anchor\n",
-                median(returns) * 1000, *std::max_element(returns.begin(), returns.end()) * 1000,
-                median(returns) / freshAnchor);
+    // Like with like: what it reads before it returns against a plain read of the same bytes.
+    const double frontAnchor = wall(front);
+    std::printf("returns   %.2f ms (max %.2f) until LoadWaveFile returns, ready to play; a plain open and read of the "
+                "same header and first 512 KiB into untouched memory: %.2f ms; %.2fx\n",
+                median(returns) * 1000, *std::max_element(returns.begin(), returns.end()) * 1000, frontAnchor * 1000,
+                median(returns) / frontAnchor);
     report("loader", loads, freshAnchor, "fresh");
     report("recycled", recycledLoads, warmAnchor, "warm");
     long peakKiB = 0;

@@ -107,6 +107,30 @@ inline pid_t spawn(const std::string& program, const std::vector<std::string>& a
     return posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
 }
 
+// Starts `args` (no shell) with its standard input and output from the descriptors given (-1:
+// this process's own); -1 on failure.
+inline pid_t spawnRedirected(const std::vector<std::string>& args, int input, int output)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, 0);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
+    for (const int fd : {input, output})
+        if (fd > 2)
+            posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<std::string> all = args;
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned ? pid : -1;
+}
+
 struct Summary {
     double median, min, max;
 };

@@ -1,22 +1,24 @@
-// CPU time per second of 44.1 kHz stereo played through the pulse backend, this process and the
-// sound server together, at rate 1.0, and with the stretcher in the chain at rate 1.5, pitch 1.5
-// and both, against paplay of the same tone at its default settings (its own CPU from wait4, and the server's). Each is
-// measured on a null sink of its own, beside a low-latency stream (20 ms, as a busy desktop
-// keeps a sink) and alone on the sink. What the sink and the player's 50 ms position timer cost
-// with nothing playing is measured in each run and taken off. Also said: the latency the server
-// grants each stream, and whether the engine found the end of its buffer when the sound ended
-// (the smoke form fails when it did not).
-//   bench_cpu_per_second [--smoke] [--seconds N] [--runs N]
+// CPU time per second of sound of the real program as a user runs it: the built tarvelo with its
+// window mapped on a private X server, TARVELO_AUDIO=pulse on the server of PULSE_SERVER, a
+// drive of its own holding one file, its rate or pitch set in its own dialogs and Play pressed
+// in its menu, all by real keys through the X input path (xdotool, XTest). Counted: every
+// thread of the player (/proc/PID/stat, the ended ones too) and of the sound server, and the
+// X server's time beside them. On a null sink of its own, alone on it and beside a 20 ms stream
+// of another process; at rate 1.0, rate 1.5 and pitch 1.5. Anchors in the same run: paplay at
+// its defaults for rate 1.0, `sox f.wav -t wav - tempo 1.5 | paplay` for rate 1.5 (the same
+// work) and `sox ... pitch 701.955 | paplay` for pitch 1.5.
+//   bench_cpu_per_second [--smoke] [--seconds N] [--runs N] [--program PATH]
+// The smoke form fails when a Play never reaches the sink, a window never maps, or an anchor
+// does not run; never on a figure.
 
 #include "bench/waveout/bench_support.h"
+#include "bench/waveout/real_program.h"
 #include "bench/waveout/sound_server.h"
 #include "tests/support/sink_recorder.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 
-#include <csignal>
-
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -29,300 +31,250 @@ namespace bench = tarvelo::bench;
 
 namespace {
 
-double seconds(const timeval& t)
-{
-    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-double cpuOf(const rusage& r)
-{
-    return seconds(r.ru_utime) + seconds(r.ru_stime);
-}
+#ifndef TARVELO_EXECUTABLE
+#define TARVELO_EXECUTABLE "tarvelo"
+#endif
 
-double selfCpu()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return cpuOf(r);
-}
-
-struct Run {
-    double client = NAN;  // seconds of CPU of the player (this process, or paplay)
-    double server = NAN;  // seconds of CPU of the sound server
-    double wall = NAN;    // seconds from the start to the end found
-};
-
-// Measures `play` (which returns the client's CPU and the wall time) with the server's CPU.
-template <typename Play>
-Run measured(pid_t server, Play play)
-{
-    const double serverBefore = bench::processCpuSeconds(server);
-    Run run = play();
-    run.server = bench::processCpuSeconds(server) - serverBefore;
-    return run;
-}
-
-// The player's position timer with nothing to ask: it wakes every 50 ms. Its cost is the
-// window's event loop's, which the player has anyway, so it is taken off the engine's.
-Run idle(double secondsLong)
-{
-    const double before = selfCpu();
-    const auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::duration<double>(secondsLong))
-        std::this_thread::sleep_for(50ms);
-    return {selfCpu() - before, NAN, std::chrono::duration<double>(Clock::now() - start).count()};
-}
-
-// The whole of pcm as one buffer.
-WAVEHDR headerOf(std::vector<char>& pcm)
-{
-    WAVEHDR header{};
-    header.lpData = pcm.data();
-    header.dwBufferLength = DWORD(pcm.size());
-    return header;
-}
-
-// A session of 44.1 kHz stereo on the default device with the buffer prepared, or null.
-HWAVEOUT openPrepared(WAVEHDR& header)
-{
-    const WAVEFORMATEX format = bench::cdFormat();
-    HWAVEOUT h = nullptr;
-    if (waveOutOpen(&h, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
-        return nullptr;
-    waveOutPrepareHeader(h, &header, sizeof header);
-    return h;
-}
-
-// Plays the buffer to its end as the player does: polling the position every 50 ms until it
-// reaches the buffer's length.
-Run engine(std::vector<char>& pcm, DWORD rate, DWORD pitch = 0x10000)
-{
-    WAVEHDR header = headerOf(pcm);
-    const HWAVEOUT h = openPrepared(header);
-    if (!h)
-        return {};
-    waveOutSetPlaybackRate(h, rate);
-    waveOutSetPitch(h, pitch);
-    Run run;
-    const double before = selfCpu();
-    const auto start = Clock::now();
-    waveOutWrite(h, &header, sizeof header);
-    MMTIME t{TIME_BYTES, {}};
-    do {
-        std::this_thread::sleep_for(50ms);
-        waveOutGetPosition(h, &t, sizeof t);
-    } while (t.u.cb < header.dwBufferLength && Clock::now() - start < 60s);
-    run.client = selfCpu() - before;
-    run.wall = std::chrono::duration<double>(Clock::now() - start).count();
-    waveOutReset(h);
-    waveOutUnprepareHeader(h, &header, sizeof header);
-    waveOutClose(h);
-    return run;
-}
-
-Run paplay(const std::string& wav)
-{
-    Run run;
-    const auto start = Clock::now();
-    const pid_t child = bench::spawn("paplay", {wav});
-    if (child < 0)
-        return run;
-    int status = 0;
-    rusage r{};
-    wait4(child, &status, 0, &r);
-    run.client = cpuOf(r);
-    run.wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return run;
-}
-
-// What the server granted the stream of `application` while both it and paplay play, asked
-// apart from the measured runs (asking is a client of its own).
-std::string latencyOf(const std::vector<bench::StreamLatency>& streams, const char* application)
-{
-    for (const bench::StreamLatency& s : streams)
-        if (s.application == application) {
-            char text[96];
-            std::snprintf(text, sizeof text, "queue %.0f ms, the sink %.0f ms ahead", s.bufferMs, s.sinkMs);
-            return text;
-        }
-    return "not seen";
-}
-
-std::vector<bench::StreamLatency> grantedLatencies(std::vector<char>& pcm, const std::string& wav)
-{
-    WAVEHDR header = headerOf(pcm);
-    const HWAVEOUT h = openPrepared(header);
-    if (!h)
-        return {};
-    waveOutWrite(h, &header, sizeof header);
-    const pid_t child = bench::spawn("paplay", {wav});
-    std::this_thread::sleep_for(1s);
-    std::vector<bench::StreamLatency> streams = bench::streamLatencies();
-    if (child > 0) {
-        kill(child, SIGTERM);
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    waveOutReset(h);
-    waveOutUnprepareHeader(h, &header, sizeof header);
-    waveOutClose(h);
-    return streams;
-}
-
-// Milliseconds of CPU per second of sound: the player's and the server's, less the idle
-// sink's share of the server over the same time.
-struct PerSecond {
-    double client, server;
-    double total() const { return client + server; }
-};
-
-PerSecond perSecond(const Run& run, double soundSeconds, double idleServerPerSecond, double idleClientPerSecond)
-{
-    return {(run.client - idleClientPerSecond * run.wall) * 1000 / soundSeconds,
-            (run.server - idleServerPerSecond * run.wall) * 1000 / soundSeconds};
-}
-
-double median(const std::vector<PerSecond>& costs, double PerSecond::*part)
-{
-    std::vector<double> values;
-    for (const PerSecond& cost : costs)
-        values.push_back(cost.*part);
-    return bench::summarise(values).median;
-}
-
-double medianTotal(const std::vector<PerSecond>& costs)
-{
-    std::vector<double> values;
-    for (const PerSecond& cost : costs)
-        values.push_back(cost.total());
-    return bench::summarise(values).median;
-}
-
-struct Configuration {
+struct Setting {
     const char* name;
-    bool neighbour;  // a low-latency stream of another process beside the measured one
+    const char* rate;                       // typed into the Playback Rate dialog, or null
+    const char* pitch;                      // typed into the Pitch dialog, or null
+    double speed;                           // how much faster than the file the sound plays
+    std::vector<std::string> anchorEffect;  // sox's effect for the anchor; empty: paplay of the file
+    const char* anchorName;
 };
+
+const Setting kSettings[] = {
+    {"rate 1.0", nullptr, nullptr, 1.0, {}, "paplay at its defaults"},
+    {"rate 1.5", "1.5", nullptr, 1.5, {"tempo", "1.5"}, "sox tempo 1.5 | paplay"},
+    {"pitch 1.5", nullptr, "1.5", 1.0, {"pitch", "701.955"}, "sox pitch 701.955 | paplay"},
+};
+
+// Seconds of CPU over one measured play.
+struct Cost {
+    double player = NAN, server = NAN, x = NAN;
+    double wall = NAN;  // seconds the measure took
+    bool reachedSink = false;
+};
+
+double seconds(const rusage& r)
+{
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+// Whether a stream of `application` plays (uncorked) on the server now.
+bool playing(const char* application)
+{
+    for (const bench::StreamLatency& s : bench::streamLatencies())
+        if (s.application == application && !s.corked)
+            return true;
+    return false;
+}
+
+struct Context {
+    std::string program, display, drive;
+    pid_t server, x;
+    double soundSeconds;
+};
+
+// The program started afresh (settings of its own), the folder listed, the setting typed into
+// its dialog, then Play: measured from the Play keys to the end of the sound and a second more.
+Cost engine(const Context& c, const Setting& setting)
+{
+    Cost cost;
+    const std::string config = c.drive + "/config-" + std::to_string(Clock::now().time_since_epoch().count());
+    std::filesystem::create_directories(config);
+    bench::RunningProgram player(
+        c.program, c.display,
+        {{"TARVELO_AUDIO", "pulse"}, {"TARVELO_DRIVES", "c=" + c.drive + "/drive"}, {"XDG_CONFIG_HOME", config}});
+    if (player.window().empty()) {
+        std::cerr << "the program's window was not mapped\n";
+        return cost;
+    }
+    // The list has the focus at first: Shift+F6 to the tree, Down to the folder, Enter lists it.
+    player.keys({"shift+F6", "Down", "Return"});
+    for (const auto& [value, keys, title] :
+         {std::tuple{setting.rate, "d", "^Playback Rate$"}, std::tuple{setting.pitch, "p", "^Pitch$"}}) {
+        if (!value)
+            continue;
+        player.keys({"alt+o", keys});
+        if (!player.focusWindowNamed(title)) {
+            std::cerr << "the dialog " << title << " did not open\n";
+            return cost;
+        }
+        player.keys({"ctrl+a"});
+        player.type(value);
+        player.keys({"Return"});
+        player.focusMainWindow();
+    }
+    std::this_thread::sleep_for(500ms);
+    const double playerBefore = bench::processTicksSeconds(player.pid());
+    const double serverBefore = bench::processCpuSeconds(c.server), xBefore = bench::processCpuSeconds(c.x);
+    const auto start = Clock::now();
+    player.keys({"alt+p", "p"});
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(1.0, c.soundSeconds / setting.speed / 2)));
+    cost.reachedSink = playing("Tarvelo");
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(c.soundSeconds / setting.speed + 1.0));
+    cost.player = bench::processTicksSeconds(player.pid()) - playerBefore;
+    cost.server = bench::processCpuSeconds(c.server) - serverBefore;
+    cost.x = bench::processCpuSeconds(c.x) - xBefore;
+    cost.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return cost;
+}
+
+// The anchor: paplay of the file, or sox's effect piped into paplay, to its end.
+Cost anchor(const Context& c, const Setting& setting, const std::string& wav)
+{
+    Cost cost;
+    const double serverBefore = bench::processCpuSeconds(c.server), xBefore = bench::processCpuSeconds(c.x);
+    const auto start = Clock::now();
+    std::vector<pid_t> children;
+    int fds[2] = {-1, -1};
+    if (setting.anchorEffect.empty()) {
+        children.push_back(bench::spawn("paplay", {wav}));
+    } else if (pipe2(fds, O_CLOEXEC) == 0) {  // each end only where it is given
+        std::vector<std::string> sox{"sox", "-V1", wav, "-t", "wav", "-"};
+        sox.insert(sox.end(), setting.anchorEffect.begin(), setting.anchorEffect.end());
+        children.push_back(bench::spawnRedirected(sox, -1, fds[1]));
+        children.push_back(bench::spawnRedirected({"paplay"}, fds[0], -1));
+        close(fds[0]);
+        close(fds[1]);
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(1.0, c.soundSeconds / setting.speed / 2)));
+    cost.reachedSink = playing("paplay");
+    double clients = 0;
+    for (pid_t child : children) {
+        int status = 0;
+        rusage r{};
+        if (child <= 0 || wait4(child, &status, 0, &r) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            cost.reachedSink = false;
+        clients += seconds(r);
+    }
+    cost.player = clients;
+    cost.server = bench::processCpuSeconds(c.server) - serverBefore;
+    cost.x = bench::processCpuSeconds(c.x) - xBefore;
+    cost.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return cost;
+}
+
+// Milliseconds of CPU per second of sound.
+double medianOf(const std::vector<Cost>& costs, double Cost::*part, double soundSeconds)
+{
+    std::vector<double> values;
+    for (const Cost& cost : costs)
+        values.push_back(cost.*part * 1000 / soundSeconds);
+    return bench::summarise(values).median;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    double audioSeconds = 8;
-    int runs = 3;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    double soundSeconds = 12;
+    int runs = 2;
     bool smoke = false;
+    std::string program = TARVELO_EXECUTABLE;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--smoke")) {
             smoke = true;
-            audioSeconds = 0.6;
+            soundSeconds = 1.0;
             runs = 1;
         }
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
-            audioSeconds = std::atof(argv[++i]);
+            soundSeconds = std::atof(argv[++i]);
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--program") && i + 1 < argc)
+            program = argv[++i];
     }
-    setenv("TARVELO_AUDIO", "pulse", 0);
     if (const std::string why = SinkRecorder::notHanded(); !why.empty()) {
         std::cerr << "skipped: " << why << "\n";
         return 77;
     }
+    for (const char* tool : {"Xvfb", "xdotool", "sox", "paplay"})
+        if (!bench::runCommand({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"})) {
+            std::cerr << "skipped: " << tool << " is missing (Debian: xvfb, xdotool, sox, pulseaudio-utils)\n";
+            return 77;
+        }
     const pid_t server = bench::soundServerPid();
     if (server < 0) {
         std::cerr << "failed: the sound server's process cannot be found from PULSE_SERVER\n";
         return 1;
     }
-    std::vector<char> pcm = bench::tone(audioSeconds);
-    std::vector<char> second = bench::tone(1.0);
+    bench::PrivateDisplay display;
+    if (display.display().empty()) {
+        std::cerr << "failed: Xvfb did not start\n";
+        return 1;
+    }
     const auto dir = std::filesystem::temp_directory_path() / ("tarvelo-cpu-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string wav = (dir / "tone.wav").string();
-    bench::writeWav(wav, pcm);
-    // Silence long enough for every run, all of it a hole in the file.
+    std::filesystem::create_directories(dir / "drive" / "music");
+    const std::string wav = (dir / "drive" / "music" / "tone.wav").string();
+    bench::writeWav(wav, bench::tone(soundSeconds));
+    const std::vector<char> second = bench::tone(1.0);
     const std::string silence = (dir / "silence.wav").string();
-    bench::writeLongWav(silence, std::uint64_t(runs * (3 * audioSeconds + 6) + 20) * 176400, second, 0);
+    bench::writeLongWav(silence, std::uint64_t(runs * 6 * (soundSeconds + 6) + 60) * 176400, second, 0);
+    const Context context{program, display.display(), dir.string(), server, display.pid(), soundSeconds};
 
-    bool endsFound = true;
-    const Configuration configurations[] = {{"beside a 20 ms stream (as a busy desktop's sink)", true},
-                                            {"alone on the sink", false}};
+    bool allSounded = true;
     std::printf("%.1f s of 44.1 kHz stereo, median of %d runs; CPU in ms per second of sound: player + sound "
-                "server\n",
-                audioSeconds, runs);
-    for (const Configuration& configuration : configurations) {
+                "server (the X server beside); the idle sink's share of the server taken off both sides\n",
+                soundSeconds, runs);
+    // The smoke form: alone on the sink, at rate 1.0 and 1.5 (the plain chain and the stretcher).
+    const std::vector<bool> conditions = smoke ? std::vector<bool>{false} : std::vector<bool>{false, true};
+    const std::size_t settings = smoke ? 2 : std::size(kSettings);
+    for (const bool beside : conditions) {
         SinkRecorder sink(SinkRecorder::Beside::Nothing);
         if (!sink.unavailable().empty()) {
             std::cerr << "failed: " << sink.unavailable() << "\n";
             return 1;
         }
-        // paplay of silence at 20 ms, in a process of its own, so that this one's CPU is the
-        // engine's alone; its share of the server is part of the idle figure.
-        const pid_t neighbour = configuration.neighbour
-                                    ? bench::spawn("paplay", {"--latency-msec=20", "--client-name=neighbour", silence})
-                                    : 0;
+        const pid_t neighbour =
+            beside ? bench::spawn("paplay", {"--latency-msec=20", "--client-name=neighbour", silence}) : 0;
         std::this_thread::sleep_for(200ms);
         if (neighbour > 0)
             sink.restart();
-        std::this_thread::sleep_for(100ms);
-
-        std::vector<PerSecond> ones, oneAndHalfs, pitches, boths, paplays;
-        std::vector<double> idleClients, idleServers;
-        for (int run = 0; run < runs; ++run) {
-            const Run still = measured(server, [&] { return idle(std::min(audioSeconds, 2.0)); });
-            const double idleClient = still.client / still.wall, idleServer = still.server / still.wall;
-            idleClients.push_back(idleClient * 1000);
-            idleServers.push_back(idleServer * 1000);
-            const Run one = measured(server, [&] { return engine(pcm, 0x10000); });
-            const Run oneAndHalf = measured(server, [&] { return engine(pcm, 0x18000); });
-            const Run pitch = measured(server, [&] { return engine(pcm, 0x10000, 0x18000); });
-            const Run both = measured(server, [&] { return engine(pcm, 0x18000, 0x18000); });
-            const Run anchor = measured(server, [&] { return paplay(wav); });
-            ones.push_back(perSecond(one, audioSeconds, idleServer, idleClient));
-            oneAndHalfs.push_back(perSecond(oneAndHalf, audioSeconds / 1.5, idleServer, idleClient));
-            pitches.push_back(perSecond(pitch, audioSeconds, idleServer, idleClient));
-            boths.push_back(perSecond(both, audioSeconds / 1.5, idleServer, idleClient));
-            paplays.push_back(perSecond(anchor, audioSeconds, idleServer, 0));
-            // The end is found when the sound has ended: neither before what is still queued
-            // has played, nor long after (the position is polled every 50 ms). A lone null sink
-            // may hold a first stream back by up to 2 s of silence it had rendered before.
-            const double slack = configuration.neighbour ? 0.3 : 2.3;
-            for (const auto& [played, expected] :
-                 {std::pair{one, audioSeconds}, std::pair{oneAndHalf, audioSeconds / 1.5},
-                  std::pair{pitch, audioSeconds}, std::pair{both, audioSeconds / 1.5}}) {
-                const double late = played.wall - expected;
-                if (std::isnan(played.wall) || late < -0.05 || late > slack) {
-                    std::fprintf(stderr, "%s: the end was found after %.2f s of a %.2f s sound\n", configuration.name,
-                                 played.wall, expected);
-                    endsFound = false;
-                }
+        std::printf("%s\n", beside ? "beside a 20 ms stream of another process" : "alone on the sink");
+        for (std::size_t s = 0; s < settings; ++s) {
+            const Setting& setting = kSettings[s];
+            std::vector<Cost> engines, anchors;
+            std::vector<double> idles;
+            // The idle sink's share of the server, once what the last measure left (its client's
+            // leaving) has settled, measured just before each measure and taken off that one.
+            const auto idleServer = [&] {
+                std::this_thread::sleep_for(1s);
+                const double before = bench::processCpuSeconds(server);
+                const auto start = Clock::now();
+                std::this_thread::sleep_for(smoke ? 500ms : 2s);
+                idles.push_back((bench::processCpuSeconds(server) - before) /
+                                std::chrono::duration<double>(Clock::now() - start).count());
+                return idles.back();
+            };
+            for (int run = 0; run < runs; ++run) {
+                const double engineIdle = idleServer();
+                engines.push_back(engine(context, setting));
+                engines.back().server -= engineIdle * engines.back().wall;
+                const double anchorIdle = idleServer();
+                anchors.push_back(anchor(context, setting, wav));
+                anchors.back().server -= anchorIdle * anchors.back().wall;
+                allSounded = allSounded && engines.back().reachedSink && anchors.back().reachedSink;
             }
+            const double sound = soundSeconds / setting.speed;
+            const double e[] = {medianOf(engines, &Cost::player, sound), medianOf(engines, &Cost::server, sound),
+                                medianOf(engines, &Cost::x, sound)};
+            const double a[] = {medianOf(anchors, &Cost::player, sound), medianOf(anchors, &Cost::server, sound),
+                                medianOf(anchors, &Cost::x, sound)};
+            std::printf("  %-10s the program %5.2f + %5.2f = %5.2f ms/s (X %4.2f); %s %5.2f + %5.2f = %5.2f ms/s; "
+                        "%.2f x (the idle server %.1f ms/s taken off)\n",
+                        setting.name, e[0], e[1], e[0] + e[1], e[2], setting.anchorName, a[0], a[1], a[0] + a[1],
+                        (e[0] + e[1]) / (a[0] + a[1]), bench::summarise(idles).median);
         }
-        const std::vector<bench::StreamLatency> streams =
-            smoke ? std::vector<bench::StreamLatency>{} : grantedLatencies(pcm, wav);
-        if (neighbour > 0) {
-            kill(neighbour, SIGTERM);
-            int status = 0;
-            waitpid(neighbour, &status, 0);
-        }
-
-        std::printf("%s; with nothing playing: the 50 ms position timer %.2f, the server %.2f ms/s, taken off below\n",
-                    configuration.name, bench::summarise(idleClients).median, bench::summarise(idleServers).median);
-        const double anchor = medianTotal(paplays);
-        const auto report = [&](const char* what, const std::vector<PerSecond>& costs, bool compared) {
-            std::printf("  %-16s %5.2f + %5.2f = %5.2f ms/s", what, median(costs, &PerSecond::client),
-                        median(costs, &PerSecond::server), medianTotal(costs));
-            if (compared)
-                std::printf("  %.2f x paplay (aim <= 1.5 x)", medianTotal(costs) / anchor);
-            std::printf("\n");
-        };
-        report("engine, rate 1.0", ones, true);
-        report("engine, rate 1.5", oneAndHalfs, true);
-        report("engine, pitch 1.5", pitches, true);
-        report("engine, both 1.5", boths, true);
-        report("paplay, default", paplays, false);
-        if (!smoke)
-            std::printf("  granted: the engine's stream %s; paplay's %s\n", latencyOf(streams, "Tarvelo").c_str(),
-                        latencyOf(streams, "paplay").c_str());
+        bench::endChild(neighbour);
     }
     std::filesystem::remove_all(dir);
     if (smoke)
         std::printf("(smoke: too short to compare, and the server may be shared)\n");
-    return endsFound ? 0 : 1;
+    if (!allSounded)
+        std::cerr << "a Play or an anchor never reached the sink\n";
+    return allSounded ? 0 : 1;
 }

@@ -72,8 +72,10 @@ double paplayOnset(const SinkRecorder& recorder, const std::string& wav)
     return onset;
 }
 
-// The null sink renders in steps of about this much: no onset is resolved finer.
-constexpr double kRenderStepMs = 5.0;
+// The monitor is recorded at 2 ms, which the sink then renders in steps of (its latency is the
+// least that its streams and its monitor's recorders ask for); no onset is resolved finer.
+constexpr auto kRecordLatency = std::chrono::milliseconds(2);
+constexpr double kRenderStepMs = 2.0;
 
 // An onset, against paplay's when `anchor` is given, both read in the sink's render steps.
 void report(const char* what, const std::vector<double>& values, double anchor = NAN)
@@ -100,7 +102,7 @@ int main(int argc, char** argv)
             runs = std::atoi(argv[++i]);
     }
     setenv("TARVELO_AUDIO", "pulse", 0);
-    SinkRecorder recorder;
+    SinkRecorder recorder(SinkRecorder::Beside::SilenceAndRecording, kRecordLatency);
     if (!recorder.unavailable().empty()) {
         // Skipped only where no server was handed over; one that was handed must work.
         std::cerr << (SinkRecorder::notHanded().empty() ? "failed: " : "skipped: ") << recorder.unavailable() << "\n";

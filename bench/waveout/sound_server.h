@@ -58,6 +58,7 @@ struct StreamLatency {
     std::string application;
     double bufferMs;  // what the server holds queued for the stream
     double sinkMs;    // how far ahead of the listener the sink renders
+    bool corked;      // paused by its client
 };
 
 // The playback streams on the server of PULSE_SERVER and the latency each was granted.
@@ -76,7 +77,7 @@ inline std::vector<StreamLatency> streamLatencies()
                     return;
                 const char* name = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_NAME);
                 static_cast<std::vector<StreamLatency>*>(out)->push_back(
-                    {name ? name : "", info->buffer_usec / 1000.0, info->sink_usec / 1000.0});
+                    {name ? name : "", info->buffer_usec / 1000.0, info->sink_usec / 1000.0, info->corked != 0});
             };
             pa_operation* op = pa_context_get_sink_input_info_list(context, add, &found);
             while (op && pa_operation_get_state(op) == PA_OPERATION_RUNNING)

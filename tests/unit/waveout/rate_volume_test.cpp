@@ -110,6 +110,63 @@ TEST_F(Playing, WithTheStretcherThePositionMatchesWhatIsHeard)
     EXPECT_NEAR(burstHeardAt, 0.25, 0.015) << "the burst at 0.5 s of the buffer sounds at 0.25 s of rate 2";
 }
 
+// The power of the mono signal at `hz` against all of its power over [from, to) (Goertzel):
+// a pure tone at hz scores near 1, one smeared by the stretcher's splices less.
+double toneShare(const std::vector<float>& mono, double hz, double rate, std::size_t from, std::size_t to)
+{
+    const double coefficient = 2 * std::cos(2 * M_PI * hz / rate);
+    double s1 = 0, s2 = 0, energy = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        energy += double(mono[i]) * mono[i];
+        const double s0 = mono[i] + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return energy > 0 ? (s1 * s1 + s2 * s2 - coefficient * s1 * s2) * 2 / double(to - from) / energy : 0;
+}
+
+// What the stretcher is tuned for: the tempo takes the time and not the tone, the pitch takes
+// the tone and not the time, both exactly, and a tone stays a pure tone through the splices
+// (measured worst quarter second with the settings taken: 99.4 % of a 3 kHz tone's power at
+// 3 kHz at tempo 1.5, 98.5 % at 4.5 kHz of pitch 1.5; the full search keeps 99.7 and 99.8 %).
+TEST_F(Playing, TheStretcherKeepsTheToneAtItsTempoAndMovesItByItsPitchOnly)
+{
+    constexpr double kRate = 44100;
+    const struct {
+        DWORD rate, pitch;
+        double sourceHz, heardHz, heardSeconds;
+    } cases[] = {
+        {0x18000, 0x10000, 440, 440, 2.0 / 1.5}, {0x18000, 0x10000, 3000, 3000, 2.0 / 1.5},
+        {0x10000, 0x18000, 440, 660, 2.0},       {0x10000, 0x18000, 3000, 4500, 2.0},
+        {0x18000, 0x18000, 440, 660, 2.0 / 1.5}, {0x20000, 0x10000, 1000, 1000, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rate 0x" << std::hex << c.rate << " pitch 0x" << c.pitch << std::dec
+                                          << ", " << c.sourceHz << " Hz");
+        open(pcmFormat(1, DWORD(kRate), 16), sine16(pcmFormat(1, DWORD(kRate), 16), 2.0, c.sourceHz));
+        ASSERT_EQ(waveOutSetPlaybackRate(h, c.rate), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutSetPitch(h, c.pitch), MMSYSERR_NOERROR);
+        write();
+        device.advance(std::chrono::milliseconds(int(c.heardSeconds * 1000) + 300));
+        EXPECT_EQ(positionMs(), 2000u) << "the whole buffer was heard";
+        const std::vector<float> heard = device.heard();
+        const auto loud = [](float s) { return std::fabs(s) > 0.05f; };
+        const auto first = std::find_if(heard.begin(), heard.end(), loud);
+        const auto last = std::find_if(heard.rbegin(), heard.rend(), loud).base();
+        ASSERT_LT(first, last);
+        EXPECT_NEAR(double(last - first) / kRate, c.heardSeconds, 0.02) << "the sound lasts as the tempo says";
+        // The worst quarter of a second between the edges (the stretcher's ramp-in aside).
+        const auto from = std::size_t(first - heard.begin()) + std::size_t(kRate / 8);
+        const auto to = std::size_t(last - heard.begin()) - std::size_t(kRate / 8);
+        double worst = 1;
+        for (std::size_t at = from; at + std::size_t(kRate / 4) <= to; at += std::size_t(kRate / 8))
+            worst = std::min(worst, toneShare(heard, c.heardHz, kRate, at, at + std::size_t(kRate / 4)));
+        EXPECT_GT(worst, 0.98) << "the share of the power at " << c.heardHz << " Hz";
+        TearDown();
+        h = nullptr;
+    }
+}
+
 // The stretcher renders from 1/8 to 8 times: zero (a negative or tiny number converted), a
 // rate so small that one block would grow to gigabytes, and a negative number wrapped to
 // nearly 65536 are refused, each end itself taken.
