@@ -120,9 +120,11 @@ void toTop(StockList& list)
     QCoreApplication::processEvents();
 }
 
-void BM_PageDownList(benchmark::State& state)
+// 100 presses from the top, the list's own or the stock view's.
+template <typename List>
+void pageDownFromTheTop(benchmark::State& state, const char* label)
 {
-    ShownList list(kPagingEntries);
+    List list(kPagingEntries);
     for (auto _ : state) {
         state.PauseTiming();
         toTop(list);
@@ -130,20 +132,17 @@ void BM_PageDownList(benchmark::State& state)
         for (int i = 0; i < kPresses; ++i)
             pressPageDown(&list.view);
     }
-    state.SetLabel("100 presses");
+    state.SetLabel(label);
+}
+
+void BM_PageDownList(benchmark::State& state)
+{
+    pageDownFromTheTop<ShownList>(state, "100 presses");
 }
 
 void BM_PageDownStockListView(benchmark::State& state)
 {
-    StockList list(kPagingEntries);
-    for (auto _ : state) {
-        state.PauseTiming();
-        toTop(list);
-        state.ResumeTiming();
-        for (int i = 0; i < kPresses; ++i)
-            pressPageDown(&list.view);
-    }
-    state.SetLabel("anchor: QListView, 100 presses");
+    pageDownFromTheTop<StockList>(state, "anchor: QListView, 100 presses");
 }
 
 BENCHMARK(BM_PaintList)->Arg(10)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
