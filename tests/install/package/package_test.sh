@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: made by cpack from the build, installed into this very
-# system with dpkg, started from its desktop entry on a private X server, ended as a desktop's
-# logout ends it, then removed and purged. It needs root, and runs only when asked (ctest -L
-# package in a build configured with TARVELO_PACKAGE_TEST=ON, or this script by hand). It will
-# not run where dpkg knows a tarvelo package already, and leaves none behind, whatever fails.
+# The Debian package as a user meets it: made by cpack from the build, installed with dpkg,
+# started from its desktop entry on a private X server, ended as a desktop's logout ends it,
+# then removed and purged. dpkg works on a root folder and a package database of the test's own
+# (--root), so the test needs no privilege and the machine's own /usr and dpkg database are
+# only ever read; that the machine has what the package depends on is read from its database.
 #   package_test.sh BUILD_DIR APP_ID
 # TARVELO_TEST_DISPLAY=N runs the X server as :N; unset, it takes a free display.
 set -euo pipefail
@@ -20,30 +20,26 @@ for tool in cmake:cmake cpack:cmake dpkg:dpkg dpkg-deb:dpkg dpkg-query:dpkg dpkg
     desktop-file-validate:desktop-file-utils man:man-db; do
     require_tool "${tool%%:*}" "${tool##*:}"
 done
-[ "$(id -u)" -eq 0 ] || fail "this test installs the package into the system with dpkg: run it as root"
-known=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
-case "$known" in
-"" | un*) ;;
-*) fail "dpkg already knows a $package package ($known): this test installs and removes its own and leaves that one alone" ;;
-esac
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-package.XXXXXX")
-installed=no
 xvfb_pid=
 player_pid=
 cleanup() {
     local status=$?
     [ -z "$player_pid" ] || kill -KILL "$player_pid" 2>/dev/null || true
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    if [ "$installed" = yes ] && ! dpkg --purge "$package" >"$work/purge.log" 2>&1; then
-        cat "$work/purge.log" >&2
-        echo "FAIL: dpkg --purge $package: the package may still be installed" >&2
-        status=1
-    fi
     rm -rf "$work"
     exit "$status"
 }
 trap cleanup EXIT
+
+# The root that dpkg installs into, with an empty database of its own. Its dependencies are
+# not in that database: they are the machine's, checked against its database below.
+sysroot="$work/sysroot"
+mkdir -p "$sysroot/var/lib/dpkg/info" "$sysroot/var/lib/dpkg/updates"
+: >"$sysroot/var/lib/dpkg/status"
+: >"$sysroot/var/lib/dpkg/available"
+own_dpkg() { dpkg --root="$sysroot" --force-not-root --force-depends --log=/dev/null "$@"; }
+own_status() { DPKG_ADMINDIR="$sysroot/var/lib/dpkg" dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true; }
 
 # The package, made from the build as a user makes it.
 cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
@@ -86,6 +82,10 @@ needed+=("$(owner_of '*/qt6/plugins/platforms/libqxcb.so')" "$(owner_of '*/qt6/p
 for owner in "${needed[@]}"; do
     printf '%s\n' "${depended[@]}" | grep -qxF "$owner" || fail "Depends lacks $owner: $depends"
 done
+for dependency in "${depended[@]}"; do
+    [ -z "$dependency" ] || [ "$(dpkg-query -W -f='${Status}' "$dependency" 2>/dev/null)" = "install ok installed" ] ||
+        fail "Depends names $dependency, which this machine does not have"
+done
 echo "ok: Depends: $depends"
 
 # It holds what `cmake --install` lays out, nothing more or less.
@@ -98,16 +98,16 @@ mapfile -t files <"$work/packaged.txt"
 echo "ok: the package holds the ${#files[@]} files of cmake --install"
 
 # Installed, every file is where the package put it, and the desktop finds the entry and the page.
-installed=yes
-dpkg -i "$deb" >"$work/dpkg-install.log" 2>&1 || fail "dpkg -i:"$'\n'"$(cat "$work/dpkg-install.log")"
-[ "$(dpkg-query -W -f='${Status}' "$package")" = "install ok installed" ] || fail "dpkg does not say $package is installed"
+own_dpkg -i "$deb" >"$work/dpkg-install.log" 2>&1 || fail "dpkg -i:"$'\n'"$(cat "$work/dpkg-install.log")"
+[ "$(own_status)" = "install ok installed" ] || fail "dpkg does not say $package is installed: $(own_status)"
 for file in "${files[@]}"; do
-    [ -f "/usr/$file" ] || fail "/usr/$file is not installed"
+    [ -f "$sysroot/usr/$file" ] || fail "/usr/$file is not installed"
 done
-entry="/usr/share/applications/$app_id.desktop"
+entry="$sysroot/usr/share/applications/$app_id.desktop"
 report=$(desktop-file-validate "$entry" 2>&1) || true
 [ -z "$report" ] || fail "desktop-file-validate $entry:"$'\n'"$report"
-[ "$(man -w tarvelo)" = /usr/share/man/man1/tarvelo.1.gz ] || fail "man -w tarvelo: $(man -w tarvelo 2>&1)"
+page=$(MANPATH="$sysroot/usr/share/man" man -w tarvelo 2>&1) || true
+[ "$page" = "$sysroot/usr/share/man/man1/tarvelo.1.gz" ] || fail "man -w tarvelo: $page"
 echo "ok: dpkg -i installed it; the desktop entry validates; man finds the page"
 
 # Started as a desktop starts it: the entry's Exec line, with the system's PATH, on an X server
@@ -127,8 +127,8 @@ DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb $displ
 
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 read -r -a command <<<"$exec_line"
-system_path=/usr/bin:/bin
-[ "$(PATH=$system_path command -v "${command[0]}")" = /usr/bin/tarvelo ] ||
+system_path="$sysroot/usr/bin:/usr/bin:/bin"
+[ "$(PATH=$system_path command -v "${command[0]}")" = "$sysroot/usr/bin/tarvelo" ] ||
     fail "Exec=$exec_line does not start the installed /usr/bin/tarvelo"
 mkdir -p "$work/home" "$work/config" "$work/drive" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -156,12 +156,10 @@ player_pid=
 echo "ok: SIGTERM ended it with status 0"
 
 # Removed, nothing of it is left; purged, dpkg forgets it.
-dpkg -r "$package" >"$work/dpkg-remove.log" 2>&1 || fail "dpkg -r:"$'\n'"$(cat "$work/dpkg-remove.log")"
+own_dpkg -r "$package" >"$work/dpkg-remove.log" 2>&1 || fail "dpkg -r:"$'\n'"$(cat "$work/dpkg-remove.log")"
 for file in "${files[@]}"; do
-    [ ! -e "/usr/$file" ] || fail "/usr/$file is left after dpkg -r"
+    [ ! -e "$sysroot/usr/$file" ] || fail "/usr/$file is left after dpkg -r"
 done
-dpkg --purge "$package" >"$work/dpkg-purge.log" 2>&1 || fail "dpkg --purge:"$'\n'"$(cat "$work/dpkg-purge.log")"
-installed=no
-known=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
-case "$known" in "" | un*) ;; *) fail "after the purge dpkg still knows $package ($known)" ;; esac
+own_dpkg --purge "$package" >"$work/dpkg-purge.log" 2>&1 || fail "dpkg --purge:"$'\n'"$(cat "$work/dpkg-purge.log")"
+case "$(own_status)" in "" | un*) ;; *) fail "after the purge dpkg still knows $package ($(own_status))" ;; esac
 echo "ok: dpkg -r removed every file; dpkg --purge left nothing"
