@@ -1,6 +1,6 @@
 #include "platform/desktop/mpris_object.h"
 
-#include "platform/desktop/mpris_introspection.h"
+#include "platform/desktop/mpris_interfaces_xml.h"
 #include "platform/desktop/mpris_properties.h"
 
 #include <QDBusConnection>

@@ -4,7 +4,7 @@
 
 namespace tarvelo::desktop {
 
-// The two MPRIS interfaces as the bus's introspection describes them (the bus library adds
+// The two MPRIS interfaces as the bus describes them to a caller that asks (the bus library adds
 // Properties, Introspectable and Peer itself).
 QString mprisInterfacesXml();
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/mpris_introspection.h"
+#include "platform/desktop/mpris_interfaces_xml.h"
 
 namespace tarvelo::desktop {
 
