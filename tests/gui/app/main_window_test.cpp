@@ -1,6 +1,7 @@
 // The main window as a user meets it: caption, menus, toolbar, panes and keys.
 
 #include "tests/support/app_fixture.h"
+#include "tests/support/shown_part.h"
 
 #include "panes/audio_controls.h"
 #include "panes/dir_tree.h"
@@ -351,20 +352,6 @@ TEST_F(MainWindowTest, ClientAreaOf640GivesThePanelItsTemplateAndTheListTheRest)
     docTemplate.CloseAllDocuments();
     m_app.reset();
 }
-
-namespace {
-
-// The part of a widget that shows in its window: its rectangle clipped by every ancestor's.
-QRect shownPart(const QWidget* widget)
-{
-    const QWidget* window = widget->window();
-    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    for (const QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget())
-        shown &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-    return shown & window->rect();
-}
-
-}  // namespace
 
 // Also run with QT_SCALE_FACTOR=2 (see CMakeLists.txt).
 TEST_F(MainWindowTest, PanelShowsItsButtonsWholeOrScrollsToThemAtEverySize)

@@ -3,6 +3,7 @@
 // CMakeLists.txt): the panel's five buttons, the list's rows and the dialogs show whole,
 // with no scroll bar needed to reach any of them.
 
+#include "tests/support/shown_part.h"
 #include "tests/support/modal_dialog.h"
 #include "tests/support/started_player.h"
 
@@ -23,16 +24,6 @@
 namespace {
 
 constexpr UINT kPanelButtons[] = {IDC_BACKWARD, IDC_REWIND, IDC_PLAY, IDC_FORWARD, IDC_RANDOMPICK};
-
-// The part of a widget that shows in its window: its rectangle clipped by every ancestor's.
-QRect shownPart(const QWidget* widget)
-{
-    const QWidget* window = widget->window();
-    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    for (const QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget())
-        shown &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-    return shown & window->rect();
-}
 
 QRect wholeRect(const QWidget* widget)
 {
