@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -64,14 +63,6 @@ private:
     bool m_started = false;
 };
 
-double rms(const std::vector<std::int16_t>& s, std::size_t fromFrame, std::size_t frames)
-{
-    double sum = 0;
-    for (std::size_t i = fromFrame * 2; i < (fromFrame + frames) * 2; ++i)
-        sum += double(s[i]) * s[i];
-    return std::sqrt(sum / double(frames * 2)) / 32768.0;
-}
-
 TEST(SlowListener, RecordsTheSoundFromItsStartWithNoSilenceInside)
 {
     if (const std::string why = testing::SinkRecorder::notHanded(); !why.empty())
@@ -110,12 +101,14 @@ TEST(SlowListener, RecordsTheSoundFromItsStartWithNoSilenceInside)
 
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    std::vector<std::int16_t> pcm(bytes.size() / 2);
+    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    std::vector<float> samples(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), samples.begin(), [](std::int16_t v) { return v / 32768.0f; });
     const std::size_t frames = samples.size() / 2, window = kRate / 100;  // 10 ms
     std::size_t first = frames;
     for (std::size_t w = 0; w + window <= frames; w += window)
-        if (rms(samples, w, window) > 0.05) {
+        if (testing::rmsBetween(samples, w, w + window) > 0.05) {
             first = w;
             break;
         }
@@ -127,7 +120,7 @@ TEST(SlowListener, RecordsTheSoundFromItsStartWithNoSilenceInside)
     ASSERT_GE(frames - first, span) << "the sound was cut short";
     std::vector<double> silentAt;
     for (std::size_t w = first; w + window <= first + span; w += window)
-        if (rms(samples, w, window) < 0.05)
+        if (testing::rmsBetween(samples, w, w + window) < 0.05)
             silentAt.push_back(double(w - first) / kRate);
     EXPECT_TRUE(silentAt.empty()) << silentAt.size() << " silent windows of 10 ms, the first "
                                   << (silentAt.empty() ? 0.0 : silentAt.front()) << " s after the start";
