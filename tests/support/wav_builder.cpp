@@ -18,38 +18,82 @@ void appendLe32(QByteArray& bytes, std::uint32_t value)
         bytes.append(char((value >> shift) & 0xFF));
 }
 
+void appendChunk(QByteArray& bytes, const RawChunk& chunk)
+{
+    bytes.append(chunk.tag);
+    appendLe32(bytes, chunk.declaredSize.value_or(std::uint32_t(chunk.body.size())));
+    bytes.append(chunk.body);
+    if (chunk.body.size() % 2)
+        bytes.append('\0');
+}
+
+QByteArray formatBody(const WavLayout& layout)
+{
+    const PcmFormat& format = layout.format;
+    QByteArray body;
+    appendLe16(body, format.tag);
+    appendLe16(body, format.channels);
+    appendLe32(body, format.samplesPerSec);
+    appendLe32(body, format.avgBytesPerSec);
+    appendLe16(body, format.blockAlign);
+    appendLe16(body, format.bitsPerSample);
+    if (layout.extensibleSubFormat) {
+        appendLe16(body, 22);
+        appendLe16(body, format.bitsPerSample);
+        appendLe32(body, (std::uint32_t(1) << format.channels) - 1);
+        appendLe32(body, *layout.extensibleSubFormat);
+        body.append("\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 12);
+    }
+    body.resize(qsizetype(layout.formatChunkSize), '\0');
+    return body;
+}
+
 }  // namespace
 
 QByteArray wavHeader(const WavLayout& layout)
 {
     QByteArray chunks;
-    chunks.append("fmt ");
-    appendLe32(chunks, layout.formatChunkSize);
-    appendLe16(chunks, layout.format.tag);
-    appendLe16(chunks, layout.format.channels);
-    appendLe32(chunks, layout.format.samplesPerSec);
-    appendLe32(chunks, layout.format.avgBytesPerSec);
-    appendLe16(chunks, layout.format.blockAlign);
-    appendLe16(chunks, layout.format.bitsPerSample);
-    chunks.append(QByteArray(int(layout.formatChunkSize) - 16, '\0'));
+    for (const RawChunk& chunk : layout.chunksBeforeFormat)
+        appendChunk(chunks, chunk);
+    if (layout.formatChunk)
+        appendChunk(chunks, {"fmt ", formatBody(layout), std::nullopt});
     if (layout.factChunk) {
-        chunks.append("fact");
-        appendLe32(chunks, 4);
-        appendLe32(chunks, layout.dataBytes / (layout.format.blockAlign ? layout.format.blockAlign : 1));
+        QByteArray frames;
+        appendLe32(frames, layout.dataBytes / (layout.format.blockAlign ? layout.format.blockAlign : 1));
+        appendChunk(chunks, {"fact", frames, std::nullopt});
     }
-    if (layout.listChunk) {
-        chunks.append("LIST");
-        appendLe32(chunks, 4);
-        chunks.append("INFO");
+    for (const RawChunk& chunk : layout.chunksBeforeData)
+        appendChunk(chunks, chunk);
+    const std::uint32_t dataBytes = layout.dataChunk ? layout.dataBytes : 0;
+    if (layout.dataChunk) {
+        chunks.append(layout.dataTag);
+        appendLe32(chunks, layout.declaredDataSize.value_or(layout.dataBytes));
     }
-    chunks.append(layout.factChunk ? layout.factFollower : QByteArray("data"));
-    appendLe32(chunks, layout.declaredDataSize.value_or(layout.dataBytes));
 
     QByteArray header("RIFF");
-    appendLe32(header, std::uint32_t(4 + chunks.size() + layout.dataBytes));
+    appendLe32(header, std::uint32_t(4 + chunks.size() + dataBytes));
     header.append(layout.form);
     header.append(chunks);
     return header;
+}
+
+RawChunk ffmpegInfoChunk()
+{
+    QByteArray info("INFO");
+    info.append("ISFT");
+    appendLe32(info, 14);
+    info.append("Lavf58.76.100", 14);
+    return {"LIST", info, std::nullopt};
+}
+
+RawChunk oddBextChunk()
+{
+    // Description, originator, its reference, date, time, time reference, version, UMID,
+    // loudness fields and the reserved bytes: 602 bytes, then the coding history.
+    QByteArray bext(602, '\0');
+    bext.replace(0, 9, "A session");
+    bext.append("A");
+    return {"bext", bext, std::nullopt};
 }
 
 std::size_t dataOffsetOf(const WavLayout& layout)
@@ -65,8 +109,9 @@ char dataByte(std::size_t i)
 QByteArray buildWav(const WavLayout& layout)
 {
     QByteArray file = wavHeader(layout);
-    file.reserve(file.size() + qsizetype(layout.dataBytes));
-    for (std::size_t i = 0; i < layout.dataBytes; ++i)
+    const std::size_t dataBytes = layout.dataChunk ? layout.dataBytes : 0;
+    file.reserve(file.size() + qsizetype(dataBytes));
+    for (std::size_t i = 0; i < dataBytes; ++i)
         file.append(dataByte(i));
     return file;
 }
@@ -82,6 +127,15 @@ QByteArray wavOf(const PcmFormat& format, const char* pcm, std::size_t bytes)
 {
     WavLayout layout;
     layout.format = format;
+    layout.dataBytes = std::uint32_t(bytes);
+    return wavHeader(layout) + QByteArray(pcm, qsizetype(bytes));
+}
+
+QByteArray ffmpegWavOf(const PcmFormat& format, const char* pcm, std::size_t bytes)
+{
+    WavLayout layout;
+    layout.format = format;
+    layout.chunksBeforeData = {ffmpegInfoChunk()};
     layout.dataBytes = std::uint32_t(bytes);
     return wavHeader(layout) + QByteArray(pcm, qsizetype(bytes));
 }

@@ -22,17 +22,39 @@ struct PcmFormat {
     std::uint16_t bitsPerSample = 16;
 };
 
+// A chunk of a built file other than the format and data chunks: its tag, its body and, where
+// it should lie, its size field. A body of odd size is followed by its pad byte.
+struct RawChunk {
+    QByteArray tag;
+    QByteArray body;
+    std::optional<std::uint32_t> declaredSize;  // the size field, if not the body's size
+};
+
 // The layout of a WAV file to build. Defaults give the plain 44-byte header.
 struct WavLayout {
     QByteArray form = "WAVE";
+    std::vector<RawChunk> chunksBeforeFormat;
+    bool formatChunk = true;
     PcmFormat format;
-    std::uint32_t formatChunkSize = 16;  // 18 adds a cbSize word
-    bool factChunk = false;
-    QByteArray factFollower = "data";               // the tag after a fact chunk
-    bool listChunk = false;                         // a LIST chunk between format and data
+    std::uint32_t formatChunkSize = 16;  // 18 adds a cbSize word; 40 holds the extensible fields
+    // WAVEFORMATEXTENSIBLE's fields after the 16 (cbSize 22, the valid bits, a channel mask, the
+    // subformat GUID of this format code), cut or padded to formatChunkSize. format.tag is
+    // written as given: 0xFFFE for a file as sox and ffmpeg write it.
+    std::optional<std::uint16_t> extensibleSubFormat;
+    bool factChunk = false;                  // a fact chunk of 4 bytes after the format chunk
+    std::vector<RawChunk> chunksBeforeData;  // after the format (and fact) chunk
+    bool dataChunk = true;                   // false: the file ends before a data chunk
+    QByteArray dataTag = "data";
     std::uint32_t dataBytes = 64;                   // bytes of PCM data that follow the header
     std::optional<std::uint32_t> declaredDataSize;  // the size field, if not dataBytes
 };
+
+// The LIST chunk that ffmpeg's WAV muxer writes between the format and the data chunk unless
+// it is told to be bit-exact: INFO with ISFT, the muxer's name with its NUL (14 bytes).
+RawChunk ffmpegInfoChunk();
+// A broadcast-wave bext chunk of odd size (a coding history of one character), as a pad byte
+// follows it.
+RawChunk oddBextChunk();
 
 // Everything in front of the PCM data, the data chunk's tag and size included; its RIFF size
 // counts layout.dataBytes of data after it. A writer that streams the data writes this first.
@@ -48,6 +70,8 @@ QByteArray buildWav(const WavLayout& layout);
 QByteArray stereoWav(std::size_t dataBytes);
 // A plain file of this format around the given PCM bytes.
 QByteArray wavOf(const PcmFormat& format, const char* pcm, std::size_t bytes);
+// The same as ffmpeg writes a 16-bit file: its LIST chunk between the format and data chunks.
+QByteArray ffmpegWavOf(const PcmFormat& format, const char* pcm, std::size_t bytes);
 
 // One stretch of a tone.
 struct ToneStep {

@@ -1,17 +1,21 @@
-// The WAV loader against real files on a temporary drive: the accepted layouts, each failure
-// with its message, and the files whose header or data lie about the bytes they hold.
+// The WAV loader against real files on a temporary drive: the layouts that programs write, each
+// failure with its message, and the files whose header or data lie about the bytes they hold.
 
 #include "tests/support/player_fixture.h"
 
+#include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStringList>
 
 #include <sys/resource.h>
 
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace playertest;
@@ -40,6 +44,9 @@ struct LoaderCase {
     std::size_t skipped = 0;  // bytes of data before the first one copied
     std::size_t length = 0;   // bytes copied
     bool fileExists = true;
+    // The format the document holds after the load, where it is not the file's 16 format bytes
+    // (a file whose format was read) or the earlier load's (a file whose format was not).
+    std::optional<PcmFormat> format;
 };
 
 void PrintTo(const LoaderCase& c, std::ostream* os)
@@ -88,7 +95,7 @@ TEST_P(LoaderTable, ResultMessageFormatAndBuffer)
 
     EXPECT_EQ(doc.m_waveFormat.cbSize, 0x5A5A) << "the extra-size field is not the file's";
     const bool formatRead = c.result == 0 || c.result == -3 || c.result == -4;
-    expectFormatIs(doc.m_waveFormat, formatRead ? c.layout.format : kEarlierLoad.format);
+    expectFormatIs(doc.m_waveFormat, c.format.value_or(formatRead ? c.layout.format : kEarlierLoad.format));
 
     if (c.text) {
         ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -166,22 +173,67 @@ TEST_P(LoaderTable, TheHeaderCheckGivesTheOutcomeOfALoadFromTheStart)
     EXPECT_EQ(std::memcmp(&checked.header, &loaded.header, sizeof loaded.header), 0) << "the header differs";
 }
 
+constexpr std::uint16_t kExtensible = 0xFFFE;
+constexpr std::uint16_t kFloat = 3;
+
+// WAVE_FORMAT_EXTENSIBLE as sox and ffmpeg write it for more than 16 bits, with this subformat.
+WavLayout extensible(PcmFormat format, std::uint16_t subFormat, std::uint32_t dataBytes = 60)
+{
+    format.tag = kExtensible;
+    return {.format = format, .formatChunkSize = 40, .extensibleSubFormat = subFormat, .dataBytes = dataBytes};
+}
+constexpr PcmFormat kStereo24{
+    .channels = 2, .samplesPerSec = 48000, .avgBytesPerSec = 288000, .blockAlign = 6, .bitsPerSample = 24};
+constexpr PcmFormat kMono32{
+    .channels = 1, .samplesPerSec = 44100, .avgBytesPerSec = 176400, .blockAlign = 4, .bitsPerSample = 32};
+
 // 1234 ms at 176 400 bytes a second is 217 677.6 bytes, brought down to the frame of 4 bytes.
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LoaderTable,
-    ::testing::Values(LoaderCase{"plain44", {}, 0, 0, nullptr, 0, 64},
-                      LoaderCase{"fact56", {.factChunk = true}, 0, 0, nullptr, 0, 64},
-                      LoaderCase{"format18_46", {.formatChunkSize = 18}, 0, 0, nullptr, 0, 64},
-                      LoaderCase{"format18_fact58", {.formatChunkSize = 18, .factChunk = true}, 0, 0, nullptr, 0, 64},
-                      LoaderCase{"list_between", {.listChunk = true}, 0, -4, kCorrupt},
-                      LoaderCase{"fact_then_list", {.factChunk = true, .factFollower = "LIST"}, 0, -4, kCorrupt},
-                      LoaderCase{"lower_case_data", {.factChunk = true, .factFollower = "DATA"}, 0, -4, kCorrupt},
-                      LoaderCase{"float_tag3", {.format = PcmFormat{.tag = 3}}, 0, -3, kNotPcm},
-                      LoaderCase{"not_wave", {.form = "AVI "}, 0, -2, kNotWave},
-                      LoaderCase{"lower_case_wave", {.form = "wave"}, 0, -2, kNotWave},
-                      LoaderCase{"missing", {}, 0, -1, kNotFound, 0, 0, false},
-                      LoaderCase{"start_1234ms", {.dataBytes = 300000}, 1234, 0, nullptr, 217676, 300000 - 217676},
-                      LoaderCase{"start_0_copies_all", {.dataBytes = 300000}, 0, 0, nullptr, 0, 300000}),
+    ::testing::Values(
+        LoaderCase{"plain44", {}, 0, 0, nullptr, 0, 64},
+        LoaderCase{"fact56", {.factChunk = true}, 0, 0, nullptr, 0, 64},
+        LoaderCase{"format18_46", {.formatChunkSize = 18}, 0, 0, nullptr, 0, 64},
+        LoaderCase{"format18_fact58", {.formatChunkSize = 18, .factChunk = true}, 0, 0, nullptr, 0, 64},
+        LoaderCase{"ffmpeg_list_between", {.chunksBeforeData = {ffmpegInfoChunk()}}, 0, 0, nullptr, 0, 64},
+        LoaderCase{"odd_bext_and_its_pad_between", {.chunksBeforeData = {oddBextChunk()}}, 0, 0, nullptr, 0, 64},
+        LoaderCase{"fact_and_list_between",
+                   {.factChunk = true, .chunksBeforeData = {ffmpegInfoChunk()}},
+                   0,
+                   0,
+                   nullptr,
+                   0,
+                   64},
+        LoaderCase{"list_before_format", {.chunksBeforeFormat = {ffmpegInfoChunk()}}, 0, 0, nullptr, 0, 64},
+        LoaderCase{"extensible_pcm16", extensible(PcmFormat{}, WAVE_FORMAT_PCM), 0, 0, nullptr, 0, 60, true,
+                   PcmFormat{}},
+        LoaderCase{"extensible_pcm24", extensible(kStereo24, WAVE_FORMAT_PCM), 0, 0, nullptr, 0, 60, true, kStereo24},
+        LoaderCase{"extensible_pcm32", extensible(kMono32, WAVE_FORMAT_PCM), 0, 0, nullptr, 0, 60, true, kMono32},
+        LoaderCase{"extensible_float", extensible(kMono32, kFloat), 0, -3, kNotPcm},
+        LoaderCase{"extensible_without_subformat",
+                   {.format = PcmFormat{.tag = kExtensible}, .formatChunkSize = 18},
+                   0,
+                   -4,
+                   kCorrupt},
+        LoaderCase{"float_tag3", {.format = PcmFormat{.tag = kFloat}}, 0, -3, kNotPcm},
+        LoaderCase{"no_data_chunk", {.dataChunk = false}, 0, -4, kCorrupt},
+        LoaderCase{"data_under_another_tag", {.factChunk = true, .dataTag = "LIST"}, 0, -4, kCorrupt},
+        LoaderCase{"lower_case_data", {.dataTag = "DATA"}, 0, -4, kCorrupt},
+        LoaderCase{"data_before_format",
+                   {.chunksBeforeFormat = {RawChunk{"data", QByteArray(16, '\0')}}},
+                   0,
+                   -4,
+                   kCorrupt,
+                   0,
+                   0,
+                   true,
+                   kEarlierLoad.format},
+        LoaderCase{"chunk_past_the_end", {.chunksBeforeData = {RawChunk{"LIST", "INFO", 0x10000}}}, 0, -4, kCorrupt},
+        LoaderCase{"not_wave", {.form = "AVI "}, 0, -2, kNotWave},
+        LoaderCase{"lower_case_wave", {.form = "wave"}, 0, -2, kNotWave},
+        LoaderCase{"missing", {}, 0, -1, kNotFound, 0, 0, false},
+        LoaderCase{"start_1234ms", {.dataBytes = 300000}, 1234, 0, nullptr, 217676, 300000 - 217676},
+        LoaderCase{"start_0_copies_all", {.dataBytes = 300000}, 0, 0, nullptr, 0, 300000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Headers and data that promise more than the file holds, and starts outside the data.
@@ -212,11 +264,99 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderCase{"format_size_255", {.formatChunkSize = 255}, 0, 0, nullptr, 0, 64}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every cut of a valid file: a cut inside the form tag is not a WAV file, a cut before the
-// data is corrupt, any longer cut plays the data it holds.
+// Files as sox writes them, each its own layout: the plain 44 bytes for 8 and 16 bits,
+// WAVE_FORMAT_EXTENSIBLE and a fact chunk for 24 and 32 bits and for six channels, an 18-byte
+// float format and a fact chunk for float. The load and the header check give each the same
+// result and format, and the load holds the data as sox itself reads it back.
+struct SoxCase {
+    const char* name;
+    QStringList options;  // of the written file
+    int result;
+    PcmFormat format;
+};
+
+void PrintTo(const SoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FilesSoxWrites : public ::testing::TestWithParam<SoxCase> {};
+
+// Runs sox; false, with the reason as a failure, when it did not run or failed.
+bool runSox(const QStringList& arguments)
+{
+    const int status = QProcess::execute(QStringLiteral("sox"), arguments);
+    EXPECT_NE(status, -2) << "sox is missing: install the Debian package sox";
+    EXPECT_EQ(status, 0) << "sox " << arguments.join(QLatin1Char(' ')).toStdString();
+    return status == 0;
+}
+
+TEST_P(FilesSoxWrites, LoadAndHeaderCheckTakeTheFormatAndTheDataSoxReads)
+{
+    const SoxCase& c = GetParam();
+    const QString name = QString::fromLatin1(c.name);
+    const QString wav = nativePathOf(name + QStringLiteral(".wav"));
+    const QString raw = nativePathOf(name + QStringLiteral(".raw"));
+    ASSERT_TRUE(runSox(QStringList{QStringLiteral("-n")} + c.options +
+                       QStringList{wav, QStringLiteral("synth"), QStringLiteral("0.05"), QStringLiteral("sine"),
+                                   QStringLiteral("1000")}));
+    ASSERT_TRUE(runSox({wav, QStringLiteral("-t"), QStringLiteral("raw"), raw}));
+    QFile rawFile(raw);
+    ASSERT_TRUE(rawFile.open(QIODevice::ReadOnly));
+    const QByteArray expectedData = rawFile.readAll();
+    ASSERT_GT(expectedData.size(), 0);
+
+    const QString path = systemPathOf(name + QStringLiteral(".wav"));
+    MessageBoxRecorder boxes;
+    CTarveloDoc loading;
+    EXPECT_EQ(loading.LoadWaveFile(path, loading.m_waveFormat, loading.m_waveHeader, 0), c.result);
+    expectFormatIs(loading.m_waveFormat, c.format);
+    CTarveloDoc checking;
+    EXPECT_EQ(checking.CheckWaveFile(path, checking.m_waveFormat, checking.m_waveHeader), c.result);
+    expectFormatIs(checking.m_waveFormat, c.format);
+    if (c.result != 0) {
+        EXPECT_EQ(boxes.texts(), (std::vector<QString>(2, QString::fromLatin1(kNotPcm))));
+        return;
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_NE(loading.m_waveHeader.lpData, nullptr);
+    waitForPcmBlock(loading.m_waveHeader.lpData);
+    EXPECT_EQ(QByteArray(loading.m_waveHeader.lpData, qsizetype(loading.m_waveHeader.dwBufferLength)), expectedData);
+    EXPECT_EQ(checking.m_waveHeader.dwBufferLength, loading.m_waveHeader.dwBufferLength);
+}
+
+QStringList soxOptions(const char* options)
+{
+    return QString::fromLatin1(options).split(QLatin1Char(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sox, FilesSoxWrites,
+    ::testing::Values(
+        SoxCase{"u8_mono", soxOptions("-r 8000 -b 8 -c 1"), 0,
+                PcmFormat{
+                    .channels = 1, .samplesPerSec = 8000, .avgBytesPerSec = 8000, .blockAlign = 1, .bitsPerSample = 8}},
+        SoxCase{"s16_stereo", soxOptions("-r 44100 -b 16 -c 2"), 0, PcmFormat{}},
+        SoxCase{"s24_stereo_extensible", soxOptions("-r 48000 -b 24 -c 2"), 0, kStereo24},
+        SoxCase{"s32_mono_extensible", soxOptions("-r 44100 -b 32 -c 1"), 0, kMono32},
+        SoxCase{"s16_six_channels_extensible", soxOptions("-r 44100 -b 16 -c 6"), 0,
+                PcmFormat{.channels = 6, .avgBytesPerSec = 529200, .blockAlign = 12}},
+        SoxCase{"float32", soxOptions("-r 44100 -e floating-point -b 32 -c 1"), -3,
+                PcmFormat{.tag = kFloat, .channels = 1, .avgBytesPerSec = 176400, .bitsPerSample = 32}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every cut of a valid file: a cut inside the form tag is not a WAV file, a cut anywhere in the
+// chunks before the data is corrupt, any longer cut plays the data it holds.
 TEST(LoaderTruncation, EveryCutOfTheHeaderAndDataGivesItsResult)
 {
-    for (const WavLayout& layout : {WavLayout{.dataBytes = 16}, WavLayout{.factChunk = true, .dataBytes = 16}}) {
+    const WavLayout layouts[] = {
+        {.dataBytes = 16},
+        {.factChunk = true, .dataBytes = 16},
+        {.chunksBeforeData = {ffmpegInfoChunk()}, .dataBytes = 16},
+        {.chunksBeforeData = {oddBextChunk()}, .dataBytes = 16},
+        extensible(kStereo24, WAVE_FORMAT_PCM, 18),
+    };
+    for (const WavLayout& layout : layouts) {
         const QByteArray whole = buildWav(layout);
         const std::size_t dataOffset = dataOffsetOf(layout);
         for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
