@@ -207,8 +207,8 @@ TEST_F(Playing, TheEndOfAStretchedBufferIsWholeAndFoundOnTime)
 }
 
 // The stretcher renders from 1/8 to 8 times: zero (a negative or tiny number converted), a
-// rate so small that one block would grow to gigabytes, and a negative number wrapped to
-// nearly 65536 are refused, each end itself taken.
+// rate so small that one block would grow to gigabytes, and values near 65536 are refused,
+// each end itself taken.
 TEST_F(Playing, RateAndPitchOutsideOneEighthToEightAreRefused)
 {
     open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 0.1, 440));
