@@ -47,6 +47,11 @@ void FillPulseTrain(char* note, int period)
         note[j] = char(j % std::size_t(period) == 0 ? kPulseLevel : kMidLevel);
 }
 
+void FillRest(char* note)
+{
+    std::fill_n(note, kNoteBytes, char(kMidLevel));
+}
+
 QStringList SplitMelody(const QString& melody)
 {
     QStringList names;

@@ -27,6 +27,9 @@ int PeriodOf(double frequency);
 
 // Fills one note of kNoteBytes bytes with its pulse train.
 void FillPulseTrain(char* note, int period);
+// Fills the kNoteBytes bytes of a name that is no note with silence: the mid level, since in
+// unsigned 8-bit sound a zero byte is the lowest level, a full-scale step from silence.
+void FillRest(char* note);
 
 // The note names of a melody, one a character, a "+" joined to the name before it; a "+" that
 // has no name before it is a name of its own.

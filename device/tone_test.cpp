@@ -13,14 +13,16 @@
 
 namespace {
 
-// Fills note k of the buffer with the pulse train of names[k]; a name that is no note stays 0.
+// Fills note k of the buffer with the pulse train of names[k]; a name that is no note rests.
 void renderNotes(const CTarveloDoc& doc, const QStringList& names, char* buffer)
 {
     for (qsizetype k = 0; k < names.size(); ++k) {
+        char* const bytes = buffer + std::size_t(k) * tones::kNoteBytes;
         const int note = tones::NoteIndex(names.at(k));
         if (note >= 0)
-            tones::FillPulseTrain(buffer + std::size_t(k) * tones::kNoteBytes,
-                                  tones::PeriodOf(doc.m_noteFrequency[note]));
+            tones::FillPulseTrain(bytes, tones::PeriodOf(doc.m_noteFrequency[note]));
+        else
+            tones::FillRest(bytes);
     }
 }
 

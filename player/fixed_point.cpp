@@ -1,11 +1,15 @@
 #include "player/fixed_point.h"
 
-#include "player/truncate.h"
+#include <cmath>
+#include <limits>
 
 DWORD ToFixedPoint(float x)
 {
-    const DWORD whole = static_cast<DWORD>(truncateToInt32(x)) & 0xFFFF;
-    const float fraction = x - static_cast<float>(whole);
-    const DWORD fractionWord = fraction > 0.5f ? 0x8000 : fraction > 0.0f ? 0x4000 : 0;
-    return (whole << 16) | fractionWord;
+    constexpr double kUnitsPerWhole = 65536.0;
+    constexpr double kLargest = double(std::numeric_limits<DWORD>::max());
+    // A float times a power of two is exact in a double: only the rounding to the unit remains.
+    const double units = std::round(double(x) * kUnitsPerWhole);
+    if (!(units > 0.0))
+        return 0;
+    return units >= kLargest ? std::numeric_limits<DWORD>::max() : DWORD(units);
 }

@@ -27,6 +27,38 @@ constexpr CapabilityBit kAppliedSettings[] = {
     {WAVECAPS_VOLUME, &CTarveloDoc::ApplyVolume},
 };
 
+// A setting sent as a 16.16 factor, which the device takes only within its range.
+struct SpeedSetting {
+    const char* name;
+    const char* plural;
+    MMRESULT (*send)(HWAVEOUT, DWORD);
+};
+
+constexpr SpeedSetting kPlaybackRate{"playback rate", "rates", waveOutSetPlaybackRate};
+constexpr SpeedSetting kPitch{"pitch", "pitches", waveOutSetPitch};
+
+// As the settings dialogs show a number.
+QString settingText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// The device's own text for a refused value says only that a parameter was wrong: the user is
+// told which setting, what was typed, and what would be taken.
+int applySpeed(CTarveloDoc& doc, const SpeedSetting& setting, float value)
+{
+    const MMRESULT result = setting.send(doc.m_hWaveOut, CTarveloDoc::ToFixedPoint(value));
+    if (result != MMSYSERR_INVALPARAM)
+        return doc.ReportWaveError(result);
+    using tarvelo::waveout::kFastestSpeed;
+    using tarvelo::waveout::kSlowestSpeed;
+    AfxMessageBox(QStringLiteral("The %1 %2 cannot be used: %3 from %4 to %5 can.")
+                      .arg(QLatin1String(setting.name), settingText(value), QLatin1String(setting.plural),
+                           settingText(kSlowestSpeed / 65536.0), settingText(kFastestSpeed / 65536.0)),
+                  MB_OK);
+    return -1;
+}
+
 // Milliseconds in `count` units at `perSecond` units a second, or -1 without a rate.
 LONG unitsToMilliseconds(DWORD count, DWORD perSecond)
 {
@@ -140,12 +172,12 @@ DWORD CTarveloDoc::ToFixedPoint(float x)
 
 int CTarveloDoc::ApplyPlaybackRate()
 {
-    return ReportWaveError(waveOutSetPlaybackRate(m_hWaveOut, ToFixedPoint(m_fRate)));
+    return applySpeed(*this, kPlaybackRate, m_fRate);
 }
 
 int CTarveloDoc::ApplyPitch()
 {
-    return ReportWaveError(waveOutSetPitch(m_hWaveOut, ToFixedPoint(m_fPitch)));
+    return applySpeed(*this, kPitch, m_fPitch);
 }
 
 int CTarveloDoc::ApplyVolume()

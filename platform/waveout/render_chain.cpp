@@ -13,6 +13,17 @@ namespace tarvelo::waveout {
 namespace {
 constexpr std::size_t kFeedFrames = 2048;
 
+// Frame k after the end of `frames` frames of data mirrored at its last frame, that frame
+// not repeated, back and forth for as long as it takes.
+std::size_t reflectedFrame(std::uint64_t k, std::size_t frames)
+{
+    if (frames < 2)
+        return 0;
+    const std::uint64_t period = 2 * std::uint64_t(frames - 1);
+    const std::uint64_t at = (std::uint64_t(frames - 1) + k + 1) % period;
+    return std::size_t(at < frames ? at : period - at);
+}
+
 // The stretcher's WSOLA tuned as sox's tempo effect tunes its own, at less than sox's cost.
 // The sequence and seek windows stay on SoundTouch's automatic, tempo-dependent choice (about
 // 57 and 17 ms at 1.5, 8 ms of overlap: near sox's 82 ms segment, 14.68 ms search and 12 ms
@@ -46,7 +57,7 @@ void RenderChain::begin(const char* data, std::size_t frames, double rate, doubl
     m_next = 0;
     m_rendered = 0;
     m_rate = rate;
-    m_flushed = false;
+    m_reflected = 0;
     m_stretching = rate != 1.0 || pitch != 1.0;
     m_stretcher->clear();
     if (m_stretching) {
@@ -108,10 +119,13 @@ std::size_t RenderChain::renderDirect(float* out, std::size_t frames)
 std::size_t RenderChain::renderStretched(float* out, std::size_t frames)
 {
     const std::size_t channels = m_format.nChannels;
+    // Output beyond the data's own length would be made of the padding alone.
+    const std::uint64_t length = outputLength();
+    const std::size_t wanted = std::size_t(std::min<std::uint64_t>(frames, length - std::min(length, m_rendered)));
     std::size_t done = 0;
-    while (done < frames) {
-        done += m_stretcher->receiveSamples(out + done * channels, unsigned(frames - done));
-        if (done == frames)
+    while (done < wanted) {
+        done += m_stretcher->receiveSamples(out + done * channels, unsigned(wanted - done));
+        if (done == wanted)
             break;
         const std::size_t in = framesIn();
         if (m_next < in) {
@@ -120,26 +134,55 @@ std::size_t RenderChain::renderStretched(float* out, std::size_t frames)
             decodeFrames(m_format, m_data + m_next * m_format.nBlockAlign, n, m_scratch.data());
             m_stretcher->putSamples(m_scratch.data(), unsigned(n));
             m_next += n;
-        } else if (m_next < lastFrame()) {
-            break;  // the rest is not in yet: flushing now would end the sound
-        } else if (!m_flushed) {
-            m_stretcher->flush();
-            m_flushed = true;
-        } else {
-            break;
+        } else if (m_next < lastFrame() || !feedReflection()) {
+            break;  // the rest is not in yet, or nothing more can come out
         }
     }
     return done;
+}
+
+std::uint64_t RenderChain::outputLength() const
+{
+    return std::uint64_t(std::llround(double(lastFrame()) / m_rate));
+}
+
+bool RenderChain::reflectionSpent() const
+{
+    return m_reflected >= m_format.nSamplesPerSec;
+}
+
+bool RenderChain::feedReflection()
+{
+    // What the stretcher still holds comes out only as more input pushes it through. Silence
+    // would not do: at a slow rate each of its windows reaches a window's length past the
+    // frame it starts at, so the windows that begin near the end take in the silence too, and
+    // the end came as fragments with digital silence between them (gaps of 12 to 53 ms at
+    // rate 0.25). The data mirrored at its last frame goes on from it without a step, so every
+    // window finds sound; output that would be made of the mirror alone is never rendered. A
+    // second of it is many times what the stretcher holds back at any rate or pitch taken.
+    const std::size_t last = lastFrame();
+    if (last == 0 || reflectionSpent())
+        return false;
+    const std::size_t channels = m_format.nChannels;
+    m_scratch.resize(kFeedFrames * channels);
+    for (std::size_t k = 0; k < kFeedFrames; ++k) {
+        const std::size_t frame = reflectedFrame(m_reflected + k, last);
+        decodeFrames(m_format, m_data + frame * m_format.nBlockAlign, 1, m_scratch.data() + k * channels);
+    }
+    m_stretcher->putSamples(m_scratch.data(), unsigned(kFeedFrames));
+    m_reflected += kFeedFrames;
+    return true;
 }
 
 bool RenderChain::exhausted() const
 {
     if (!m_data)
         return true;
-    const std::size_t last = lastFrame();
+    if (m_next < lastFrame())
+        return false;
     if (!m_stretching)
-        return m_next >= last;
-    return m_next >= last && (last == 0 || m_flushed) && m_stretcher->numSamples() == 0;
+        return true;
+    return m_rendered >= outputLength() || (reflectionSpent() && m_stretcher->numSamples() == 0);
 }
 
 std::uint64_t RenderChain::sourceFramesHeard(std::uint64_t heardOutput) const

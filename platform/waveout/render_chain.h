@@ -48,6 +48,9 @@ public:
 private:
     std::size_t renderDirect(float* out, std::size_t frames);
     std::size_t renderStretched(float* out, std::size_t frames);
+    bool feedReflection();  // false once nothing more is to be fed
+    bool reflectionSpent() const;
+    std::uint64_t outputLength() const;  // the frames the data lasts at the rate
     void applyVolume(float* out, std::size_t frames) const;
     std::size_t framesIn() const;   // frames that hold their data now
     std::size_t lastFrame() const;  // where the data ends, as far as is known yet
@@ -62,7 +65,7 @@ private:
     std::uint64_t m_rendered = 0;
     double m_rate = 1.0;
     bool m_stretching = false;
-    bool m_flushed = false;
+    std::uint64_t m_reflected = 0;  // frames fed past the data's end
     float m_leftGain = 1.0f;
     float m_rightGain = 1.0f;
 };

@@ -8,18 +8,13 @@ namespace tarvelo::waveout {
 
 namespace {
 
-// 16.16 fixed point, from 1/8 to 8. Zero (what the player's conversion makes of a negative or
-// tiny number) cannot be played. Beyond 8 the stretcher no longer renders anything a listener
-// could follow, and a negative number wrapped by that conversion lands there (-1.5 arrives as
-// 65535.0). Below 1/8 each block fed to the stretcher comes back as that many times its length
-// at once: at 1/65536 one block is over a hundred million frames, gigabytes of memory and tens
-// of seconds of work in the render thread.
-constexpr DWORD kMinSpeed = 1u << 13;
-constexpr DWORD kMaxSpeed = 8u << 16;
-
+// Zero (what a negative or tiny number converts to) cannot be played. Beyond 8 the stretcher
+// no longer renders anything a listener could follow. Below 1/8 each block fed to the
+// stretcher comes back as that many times its length at once: at 1/65536 one block is over a
+// hundred million frames, gigabytes of memory and tens of seconds of work in the render thread.
 bool playableSpeed(DWORD value)
 {
-    return value >= kMinSpeed && value <= kMaxSpeed;
+    return value >= kSlowestSpeed && value <= kFastestSpeed;
 }
 
 double fromFixed(DWORD value)

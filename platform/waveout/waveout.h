@@ -141,6 +141,12 @@ MMRESULT waveOutGetVolume(HWAVEOUT hwo, DWORD* pdwVolume);
 
 namespace tarvelo::waveout {
 
+// The playback rates and pitches the engine renders, in the 16.16 fixed point of
+// waveOutSetPlaybackRate and waveOutSetPitch: 1/8 to 8, both ends taken. Any other value is
+// refused with MMSYSERR_INVALPARAM.
+inline constexpr DWORD kSlowestSpeed = 0x2000;
+inline constexpr DWORD kFastestSpeed = 0x80000;
+
 // Why the last waveOutOpen failed to find a sound output, naming every backend it tried
 // (e.g. "No sound output could be opened: pulse: Connection refused; alsa: ..."); empty after
 // an open that found one. It is also the error text of MMSYSERR_NODRIVER while it is set.

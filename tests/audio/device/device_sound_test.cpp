@@ -109,30 +109,34 @@ TEST_F(DeviceToolsOnPulse, AKeyIsHeardAsPulsesAtItsPitchForHalfASecond)
     EXPECT_NEAR(span, 222 * 36 / 16000.0, 0.012) << "half a second, less the last period";
 }
 
-// The next Play after OK takes the dialogs' values: rate 2 plays the second-long tone in half a
-// second at its own pitch, pitch 2 an octave up in its own second; either way the player finds
-// the end and stops by itself.
+// The next Play after OK takes the dialogs' values, exactly as typed: rate 2 plays the
+// second-long tone in half a second at its own pitch, rate 1.5 in two thirds of a second (not the
+// 0.8 s of 1.25), pitch 2 an octave up in its own second, pitch 1.5 a fifth up (660 Hz, not the
+// 550 Hz of 1.25); either way the player finds the end and stops by itself.
 TEST_F(DeviceToolsOnPulse, RateAndPitchFromTheDialogsAreHeardAtTheNextPlay)
 {
     const struct {
-        const char* name;
+        const char* text;
         UINT command;
         double seconds;
         double hz;
+        double wrongHz;  // what a nearby wrong factor would give
     } cases[] = {
-        {"rate 2", ID_OPTIONS_SETSPEED, 0.5, 440},
-        {"pitch 2", ID_OPTIONS_SETPITCH, 1.0, 880},
+        {"2", ID_OPTIONS_SETSPEED, 0.5, 440, 880},
+        {"1.5", ID_OPTIONS_SETSPEED, 1.0 / 1.5, 440, 550},
+        {"2", ID_OPTIONS_SETPITCH, 1.0, 880, 440},
+        {"1.5", ID_OPTIONS_SETPITCH, 1.0, 660, 550},
     };
     Doc().m_fileList = {SystemPathOf(MakeFile(QStringLiteral("a440.wav"), sineWav(440, 1.0)))};
     Doc().m_nCurrent = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << (c.command == ID_OPTIONS_SETSPEED ? "rate " : "pitch ") << c.text);
         Doc().m_fRate = Doc().m_fPitch = 1.0f;
         WithDialog(c.command, [&](QDialog& dialog) {
             auto* edit = qobject_cast<QLineEdit*>(findDialogItem(&dialog, IDC_VALUE));
             ASSERT_NE(edit, nullptr);
             edit->selectAll();
-            QTest::keyClicks(edit, QStringLiteral("2"));
+            QTest::keyClicks(edit, QString::fromLatin1(c.text));
             ClickInDialog(dialog, IDC_OK);
         });
         QTest::qWait(100);
@@ -163,7 +167,7 @@ TEST_F(DeviceToolsOnPulse, RateAndPitchFromTheDialogsAreHeardAtTheNextPlay)
             return shares.empty() ? 0.0 : shares[shares.size() / 2];
         };
         EXPECT_GT(medianShare(c.hz), 0.8);
-        EXPECT_LT(medianShare(c.hz == 440 ? 880 : 440), 0.1);
+        EXPECT_LT(medianShare(c.wrongHz), 0.1);
     }
     EXPECT_TRUE(m_messages.empty());
 }

@@ -198,6 +198,56 @@ TEST_F(OnPulse, RateTwoHalvesThePlayingTimeKeepsThePitchAndEndsAtTheBuffersLengt
     EXPECT_GT(toneShare(rec, 440, first + framesIn(50ms), first + framesIn(400ms)), 0.8) << "rate keeps the pitch";
 }
 
+// The stretcher's tail reaches the sink as one continuous end: within the heard span of a
+// 440 Hz sine at half of full scale (which crosses zero in one sample) no millisecond is digital
+// silence, the span lasts the buffer's length at the rate, and the end is found with it. The
+// sink runs at the file's own rate, so no resampler stands between the engine and the monitor.
+TEST_F(OnPulse, ASlowedOrPitchShiftedBufferEndsWholeAndOnTime)
+{
+    const struct {
+        const char* name;
+        DWORD rate, pitch;
+        double seconds;
+    } cases[] = {
+        {"rate 0.25", 0x4000, 0x10000, 2.0},
+        {"rate 0.5", 0x8000, 0x10000, 1.0},
+        {"pitch 2", 0x10000, 0x20000, 0.5},
+    };
+    format = pcmFormat(2, SinkRecorder::kRate, 16);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        play(0.5);
+        ASSERT_EQ(waveOutSetPlaybackRate(h, c.rate), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutSetPitch(h, c.pitch), MMSYSERR_NOERROR);
+        write();
+        const double took = std::chrono::duration<double>(waitForEnd()).count();
+        EXPECT_NEAR(took, c.seconds, 0.15) << "the end is found when the sound ends";
+        const auto rec = recordingAfter(200ms);
+        const auto sounding = [&](std::size_t f) { return rec[2 * f] != 0.0f || rec[2 * f + 1] != 0.0f; };
+        std::size_t first = writtenFrame, last = rec.size() / 2;
+        while (first < last && !sounding(first))
+            ++first;
+        while (last > first && !sounding(last - 1))
+            --last;
+        ASSERT_LT(first, last) << "nothing reached the sink";
+        EXPECT_NEAR(double(last - first) / kRecordRate, c.seconds, 0.06) << "the buffer's length at the rate";
+        std::size_t silent = 0, longest = 0, longestEnd = 0;
+        for (std::size_t f = first; f < last; ++f) {
+            silent = sounding(f) ? 0 : silent + 1;
+            if (silent > longest) {
+                longest = silent;
+                longestEnd = f;
+            }
+        }
+        EXPECT_LT(longest, framesIn(1ms)) << "digital silence of " << double(longest) / kRecordRate * 1000 << " ms, "
+                                          << double(longestEnd - first) / kRecordRate << " s into the sound";
+        waveOutReset(h);
+        waveOutUnprepareHeader(h, &header, sizeof header);
+        ASSERT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+        h = nullptr;
+    }
+}
+
 TEST_F(OnPulse, CloseWhilePlayingIsRefusedAndTheSoundGoesOn)
 {
     play(1.0);

@@ -87,9 +87,10 @@ TEST_F(DeviceTestDialogTest, KeysPlayTheirNotesAndWriteTheMelodyThatPlayPlays)
         QTest::keyClicks(Melody(dialog), QStringLiteral("+"));
         QTest::keyClick(Melody(dialog), Qt::Key_Return);
         EXPECT_EQ(m_device.count(Call::Write), 1);
-        // "CDE+" is C, D and "E+", which is no note: three names, the last of them zero bytes.
+        // "CDE+" is C, D and "E+", which is no note: three names, the last of them a rest, the
+        // mid level of unsigned 8-bit sound.
         ASSERT_EQ(Doc().m_waveHeader.dwBufferLength, 24000u);
-        EXPECT_EQ(QByteArray(Doc().m_waveHeader.lpData + 16000, 8000), QByteArray(8000, '\0'));
+        EXPECT_EQ(QByteArray(Doc().m_waveHeader.lpData + 16000, 8000), QByteArray(8000, char(0x80)));
         EXPECT_TRUE(dialog.isVisible());
         QTest::mouseClick(Button(dialog, IDC_CANCEL), Qt::LeftButton);
     }));

@@ -52,8 +52,9 @@ protected:
     }
 };
 
-// Any number is taken; the device judges it when the next session starts, and a value it
-// refuses is reported there, once, while the file plays on.
+// Any number is taken, and sent as the nearest 1/65536; the device judges it when the next
+// session starts, and a value it refuses is reported there, once, by name and with the range
+// it takes, while the file plays on.
 TEST_F(SettingsDialogTest, RateAndPitchReachTheDeviceOnlyAtTheNextStart)
 {
     const struct {
@@ -61,11 +62,22 @@ TEST_F(SettingsDialogTest, RateAndPitchReachTheDeviceOnlyAtTheNextStart)
         const char* text;
         Call call;
         std::optional<DWORD> sent;  // none: refused by the device
+        const char* message;
     } cases[] = {
-        {ID_OPTIONS_SETSPEED, "1.5", Call::Rate, 0x14000},        {ID_OPTIONS_SETSPEED, "1.6", Call::Rate, 0x18000},
-        {ID_OPTIONS_SETSPEED, "0.75", Call::Rate, 0x8000},        {ID_OPTIONS_SETPITCH, "1.5", Call::Pitch, 0x14000},
-        {ID_OPTIONS_SETPITCH, "2x", Call::Pitch, 0x20000},        {ID_OPTIONS_SETSPEED, "0", Call::Rate, std::nullopt},
-        {ID_OPTIONS_SETPITCH, "-0.5", Call::Pitch, std::nullopt},
+        {ID_OPTIONS_SETSPEED, "1.5", Call::Rate, 0x18000, nullptr},
+        {ID_OPTIONS_SETSPEED, "1.6", Call::Rate, 0x1999A, nullptr},
+        {ID_OPTIONS_SETSPEED, "0.75", Call::Rate, 0xC000, nullptr},
+        {ID_OPTIONS_SETSPEED, "0.125", Call::Rate, 0x2000, nullptr},
+        {ID_OPTIONS_SETPITCH, "1.5", Call::Pitch, 0x18000, nullptr},
+        {ID_OPTIONS_SETPITCH, "2x", Call::Pitch, 0x20000, nullptr},
+        {ID_OPTIONS_SETSPEED, "0", Call::Rate, std::nullopt,
+         "The playback rate 0 cannot be used: rates from 0.125 to 8 can."},
+        {ID_OPTIONS_SETSPEED, "8.5", Call::Rate, std::nullopt,
+         "The playback rate 8.5 cannot be used: rates from 0.125 to 8 can."},
+        {ID_OPTIONS_SETPITCH, "0", Call::Pitch, std::nullopt,
+         "The pitch 0 cannot be used: pitches from 0.125 to 8 can."},
+        {ID_OPTIONS_SETPITCH, "-0.5", Call::Pitch, std::nullopt,
+         "The pitch -0.5 cannot be used: pitches from 0.125 to 8 can."},
     };
     PlayListOfOne();
     for (const auto& c : cases) {
@@ -88,11 +100,23 @@ TEST_F(SettingsDialogTest, RateAndPitchReachTheDeviceOnlyAtTheNextStart)
             EXPECT_TRUE(m_messages.empty());
         } else {
             EXPECT_EQ(m_messages.size(), 1u);
-            EXPECT_EQ(m_messages.empty() ? QString() : m_messages[0].text, errorText(MMSYSERR_INVALPARAM));
+            EXPECT_EQ(m_messages.empty() ? QString() : m_messages[0].text, QString::fromLatin1(c.message));
         }
         EXPECT_EQ(m_device.count(Call::Write), 1) << "the file plays all the same";
         Frame()->RouteCommand(ID_PLAY_STOP);
     }
+}
+
+// Only a value out of the device's range is named so: any other failure keeps the device's text.
+TEST_F(SettingsDialogTest, AnotherFailureOfTheRateKeepsTheDevicesText)
+{
+    PlayListOfOne();
+    Doc().m_fRate = 1.5f;
+    m_device.failNext(Call::Rate, MMSYSERR_NOMEM);
+    Frame()->RouteCommand(ID_PLAY_PLAY);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, errorText(MMSYSERR_NOMEM));
+    Frame()->RouteCommand(ID_PLAY_STOP);
 }
 
 TEST_F(SettingsDialogTest, TextThatDoesNotBeginWithANumberKeepsTheDialogOpen)

@@ -18,13 +18,13 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kNoteBytes = 8000;
-constexpr int kSilence = 0;  // a name that is no note: its bytes stay 0
+constexpr int kRest = 0;  // a name that is no note: its bytes are the mid level, silence
 
-// One note's bytes: 160 at the start of every period, 128 elsewhere.
+// One note's bytes: 160 at the start of every period, 128 elsewhere; a rest 128 throughout.
 QByteArray noteBytes(int period)
 {
-    QByteArray note(kNoteBytes, period == kSilence ? char(0) : char(128));
-    for (int j = 0; period != kSilence && j < kNoteBytes; j += period)
+    QByteArray note(kNoteBytes, char(128));
+    for (int j = 0; period != kRest && j < kNoteBytes; j += period)
         note[j] = char(160);
     return note;
 }
@@ -83,16 +83,16 @@ TEST_F(Tones, EachNoteIsAPulseTrainAtItsPeriod)
 }
 
 // Every character is one name, but a "+" joins the name before it; a name that is no note is
-// half a second of zero bytes.
+// half a second of silence.
 TEST_F(Tones, AMelodyIsOneBufferOfItsNotes)
 {
     const struct {
         const char* text;
         std::vector<int> periods;
     } melodies[] = {
-        {"CDE", {61, 54, 48}}, {"C+D", {57, 54}},           {"c", {30}},
-        {"d", {kSilence}},     {"+", {kSilence}},           {"+C", {kSilence, 61}},
-        {"C++", {kSilence}},   {"A B", {36, kSilence, 32}}, {"A+A", {34, 36}},
+        {"CDE", {61, 54, 48}}, {"C+D", {57, 54}},        {"c", {30}},
+        {"d", {kRest}},        {"+", {kRest}},           {"+C", {kRest, 61}},
+        {"C++", {kRest}},      {"A B", {36, kRest, 32}}, {"A+A", {34, 36}},
     };
     for (const auto& melody : melodies) {
         SCOPED_TRACE(melody.text);
@@ -102,6 +102,15 @@ TEST_F(Tones, AMelodyIsOneBufferOfItsNotes)
         EXPECT_EQ(doc->m_waveHeader.dwLoops, 1u);
         EXPECT_EQ(device.count(Call::Write), 1) << "one buffer, written once";
         EXPECT_EQ(device.openSessions(), 1);
+        device.advance(std::chrono::milliseconds(500 * melody.periods.size() + 100));
+        const std::vector<float> heard = device.heard();
+        ASSERT_EQ(heard.size(), melody.periods.size() * kNoteBytes);
+        for (std::size_t k = 0; k < melody.periods.size(); ++k) {
+            if (melody.periods[k] != kRest)
+                continue;
+            for (std::size_t j = k * kNoteBytes; j < (k + 1) * kNoteBytes; ++j)
+                ASSERT_EQ(heard[j], 0.0f) << "a rest is heard as silence, sample " << j;
+        }
     }
     EXPECT_TRUE(boxes.boxes().empty());
 }

@@ -81,7 +81,7 @@ TEST_P(StartSessionSupport, AppliesExactlyTheSettingsTheDeviceOffersInOrder)
         EXPECT_EQ(s.device.lastRate(), 0x00014000u);
     }
     if (c.support & WAVECAPS_PITCH) {
-        EXPECT_EQ(s.device.lastPitch(), 0x00008000u);
+        EXPECT_EQ(s.device.lastPitch(), 0x0000E666u);
     }
     if (c.support & WAVECAPS_VOLUME) {
         EXPECT_EQ(s.device.lastVolume(), 0x88888888u);

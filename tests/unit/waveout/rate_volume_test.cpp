@@ -167,9 +167,48 @@ TEST_F(Playing, TheStretcherKeepsTheToneAtItsTempoAndMovesItByItsPitchOnly)
     }
 }
 
+// The stretcher holds back the last of the data until more input pushes it out. At a slow rate
+// or a raised pitch that tail came as fragments with digital silence between them: it must be
+// one continuous end, the whole of the buffer's length at the rate, and the end found with it.
+TEST_F(Playing, TheEndOfAStretchedBufferIsWholeAndFoundOnTime)
+{
+    constexpr DWORD kRate = 44100;
+    constexpr std::size_t kWindow = kRate / 100;
+    const struct {
+        DWORD rate, pitch;
+        int heardMs;
+    } cases[] = {{0x4000, 0x10000, 2000}, {0x8000, 0x10000, 1000}, {0x10000, 0x20000, 500}, {0x2000, 0x10000, 4000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rate 0x" << std::hex << c.rate << " pitch 0x" << c.pitch);
+        open(pcmFormat(1, kRate, 16), sine16(pcmFormat(1, kRate, 16), 0.5, 440));
+        ASSERT_EQ(waveOutSetPlaybackRate(h, c.rate), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutSetPitch(h, c.pitch), MMSYSERR_NOERROR);
+        write();
+        device.advance(std::chrono::milliseconds(c.heardMs - 20));
+        EXPECT_LT(positionMs(), 500u) << "the end is not reached before its sound";
+        device.advance(30ms);
+        EXPECT_EQ(positionMs(), 500u) << "the end is found with the last of the sound";
+        device.advance(500ms);
+        const std::vector<float> heard = device.heard();
+        EXPECT_EQ(heard.size(), std::size_t(c.heardMs) * kRate / 1000) << "the buffer's length at the rate";
+        // A 440 Hz sine at half of full scale crosses zero in one sample: two zeros in a row are
+        // a gap, and every 10 ms holds the tone's level.
+        for (std::size_t i = 1; i < heard.size(); ++i)
+            ASSERT_FALSE(heard[i] == 0.0f && heard[i - 1] == 0.0f)
+                << "digital silence at " << double(i) / kRate << " s";
+        for (std::size_t at = 0; at + kWindow <= heard.size(); at += kWindow) {
+            const std::vector<float> window(heard.begin() + std::ptrdiff_t(at),
+                                            heard.begin() + std::ptrdiff_t(at + kWindow));
+            ASSERT_NEAR(rms(window), 0.5 / std::sqrt(2.0), 0.03) << "the level at " << double(at) / kRate << " s";
+        }
+        TearDown();
+        h = nullptr;
+    }
+}
+
 // The stretcher renders from 1/8 to 8 times: zero (a negative or tiny number converted), a
-// rate so small that one block would grow to gigabytes, and a negative number wrapped to
-// nearly 65536 are refused, each end itself taken.
+// rate so small that one block would grow to gigabytes, and values near 65536 are refused,
+// each end itself taken.
 TEST_F(Playing, RateAndPitchOutsideOneEighthToEightAreRefused)
 {
     open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 0.1, 440));
