@@ -17,6 +17,7 @@
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
+#include <string>
 #include <sys/fsuid.h>
 #include <sys/types.h>
 #include <sys/wait.h>
