@@ -16,11 +16,9 @@ void CTarveloView::OnDelete()
     if (!doc || doc->m_fileList.isEmpty())
         return;
     const QString path = doc->m_fileList.at(doc->m_nCurrent);
-    // The file that plays stops before it goes: its session closes the one way that frees the
-    // buffer only when the device is done with it.
-    if (doc->m_hWaveOut && doc->m_strLengthFile == path)
-        doc->OnStop();
-    // At once, with no question and no waste bin. A failure has said so; the list stays.
+    // At once, with no question and no waste bin. A failure has said so; the list stays, and
+    // so does the playback. A file that plays may go: its data is read through the handle the
+    // loader holds, and the reading of the directory that follows stops it.
     if (!CFile::Remove(path))
         return;
     doc->ScanDirectory();

@@ -29,6 +29,20 @@ protected:
     void nextCheckState() override {}
 };
 
+// An auto radio button: a click, a double-click or Space selects it, and a selected one stays
+// selected; only the selection of another button of its group clears it. (A Qt radio button
+// outside an exclusive group toggles instead.)
+class AutoRadioButton : public QRadioButton {
+public:
+    AutoRadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent)
+    {
+        setAutoExclusive(false);  // groups follow the template's WS_GROUP marks
+    }
+
+protected:
+    void nextCheckState() override { setChecked(true); }
+};
+
 QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
 {
     const QString text = QString::fromUtf8(control.text ? control.text : "");
@@ -66,11 +80,8 @@ QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
         return new QLineEdit(text, parent);
     case ControlKind::CheckBox:
         return new PlainCheckBox(text, parent);
-    case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(text, parent);
-        radio->setAutoExclusive(false);  // groups follow the template's WS_GROUP marks
-        return radio;
-    }
+    case ControlKind::RadioButton:
+        return new AutoRadioButton(text, parent);
     case ControlKind::GroupBox: {
         // A frame and a title, drawn over the controls it frames but never in their way:
         // they take the clicks, as there.

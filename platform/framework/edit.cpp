@@ -1,6 +1,7 @@
 #include "platform/framework/edit.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -10,6 +11,14 @@ namespace {
 
 // The gap Qt's line edit keeps on each side of its text inside the contents rectangle.
 constexpr int kTextMargin = 2;
+
+// The keys with which Qt moves the focus to the next or the previous widget.
+bool movesFocus(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+}
 
 }  // namespace
 
@@ -25,6 +34,14 @@ public:
     // The window is over: messages still on their way are not the edit's any more.
     void Detach() { m_owner = nullptr; }
 
+    // The program's text, whatever its width: it is the measure the typing that follows may
+    // not outgrow.
+    void SetText(const QString& text)
+    {
+        m_accepted = text;
+        setText(text);
+    }
+
 protected:
     bool event(QEvent* e) override
     {
@@ -34,8 +51,14 @@ protected:
             if (event->type() != QEvent::KeyPress)
                 return QLineEdit::event(event);
             // A window destroyed by its own message's handler processes nothing more.
-            if (m_owner)
-                QLineEdit::event(event);
+            if (m_owner) {
+                // A child window has no dialog around it to move the focus on Tab, and a
+                // single line takes no tab character: Tab and Shift+Tab do nothing.
+                if (movesFocus(*static_cast<QKeyEvent*>(event)))
+                    keyPressEvent(static_cast<QKeyEvent*>(event));
+                else
+                    QLineEdit::event(event);
+            }
             // The keys are the edit's own: none that it leaves alone (Enter, Escape) goes on to
             // its parent, as Qt would send it.
             event->accept();
@@ -135,8 +158,10 @@ QLineEdit* CEdit::line() const
 
 void CEdit::SetWindowText(const QString& text)
 {
-    if (QLineEdit* edit = line())
-        edit->setText(text);
+    if (m_window)
+        m_window->SetText(text);
+    else if (m_attached)
+        m_attached->setText(text);
 }
 
 QString CEdit::GetWindowText() const

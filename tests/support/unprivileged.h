@@ -1,8 +1,10 @@
 #pragma once
-// Runs a piece of a test in a child process that holds no privilege over files, so that an
-// access check refuses it as it refuses a user. Run as root (as CI is), the child first gives
-// the test's own temporary tree to the unprivileged user "nobody" and becomes that user; run
-// as a user, the child stays that user. The parent keeps its rights and cleans up as usual.
+// Runs a piece of a test with no privilege over files, so that an access check refuses it as
+// it refuses a user: in a child process (runUnprivileged), or on the test's own thread for a
+// while (UnprivilegedFiles), where the program's windows are. Run as root (as CI is), the
+// test's own temporary tree first goes to the unprivileged user "nobody", whom the child
+// becomes, or whose file access the thread takes; run as a user, everything stays that user's.
+// The test keeps its rights otherwise and cleans up as usual.
 
 #include <QByteArray>
 #include <QDirIterator>
@@ -15,12 +17,28 @@
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
+#include <string>
+#include <sys/fsuid.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace testsupport {
+
+// Gives ownTree and everything in it to uid and gid.
+inline bool giveTree(const QString& ownTree, uid_t uid, gid_t gid)
+{
+    const auto give = [&](const QString& path) { return ::lchown(QFile::encodeName(path).constData(), uid, gid) == 0; };
+    if (!give(ownTree))
+        return false;
+    QDirIterator it(ownTree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (!give(it.next()))
+            return false;
+    return true;
+}
 
 // The numbers `body` returns, or nothing when the child could not run it (with the reason in
 // `why`). Only `ownTree` changes owner, never anything the test did not make.
@@ -40,16 +58,8 @@ runUnprivileged(const QString& ownTree, const std::function<std::vector<int>()>&
             return fail("no user \"nobody\" to drop to");
         uid = nobody->pw_uid;
         gid = nobody->pw_gid;
-        const auto give = [&](const QString& path) {
-            return ::lchown(QFile::encodeName(path).constData(), uid, gid) == 0;
-        };
-        if (!give(ownTree))
+        if (!giveTree(ownTree, uid, gid))
             return fail("the test's tree cannot change owner");
-        QDirIterator it(ownTree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            if (!give(it.next()))
-                return fail("the test's tree cannot change owner");
     }
     int channel[2];
     if (::pipe(channel) != 0)
@@ -80,5 +90,49 @@ runUnprivileged(const QString& ownTree, const std::function<std::vector<int>()>&
     std::memcpy(numbers.data(), received.constData(), numbers.size() * sizeof(int));
     return numbers;
 }
+
+// While it lives, the file access of the thread that made it is an unprivileged user's: as
+// root, nobody's file-system user and group, which also take the file capabilities away (the
+// thread's own: the other threads and the rest of the process keep theirs). ok() says whether
+// it holds, and why() why not.
+class UnprivilegedFiles {
+public:
+    explicit UnprivilegedFiles(const QString& ownTree)
+    {
+        if (::geteuid() != 0)
+            return;
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) {
+            m_why = "no user \"nobody\" to take the file access of";
+            return;
+        }
+        if (!giveTree(ownTree, nobody->pw_uid, nobody->pw_gid)) {
+            m_why = "the test's tree cannot change owner";
+            return;
+        }
+        // Each call answers the value before it, so a second one tells whether the first held.
+        ::setfsgid(nobody->pw_gid);
+        ::setfsuid(nobody->pw_uid);
+        m_dropped = true;
+        if (gid_t(::setfsgid(gid_t(-1))) != nobody->pw_gid || uid_t(::setfsuid(uid_t(-1))) != nobody->pw_uid)
+            m_why = "the thread's file access cannot change";
+    }
+    ~UnprivilegedFiles()
+    {
+        if (m_dropped) {
+            ::setfsuid(::geteuid());
+            ::setfsgid(::getegid());
+        }
+    }
+    UnprivilegedFiles(const UnprivilegedFiles&) = delete;
+    UnprivilegedFiles& operator=(const UnprivilegedFiles&) = delete;
+
+    bool ok() const { return m_why.empty(); }
+    const std::string& why() const { return m_why; }
+
+private:
+    bool m_dropped = false;
+    std::string m_why;
+};
 
 }  // namespace testsupport

@@ -232,28 +232,53 @@ TEST_F(ExternalCommandTest, TheFirstRunAsksForTheProgramAndOkStartsIt)
 TEST_F(ExternalCommandTest, TheStoredModeSelectsItsButtonOrNone)
 {
     Begin();
+    enum class Gesture { None, Click, DoubleClick, Space };
     const struct {
         int stored;
-        UINT click;  // 0: none
+        UINT button;  // 0: none
+        Gesture gesture;
         bool normal;
         bool minimized;
         int saved;
     } cases[] = {
-        {0, 0, true, false, 0},
-        {1, 0, false, true, 1},
-        {7, 0, false, false, -1},
-        {-1, 0, false, false, -1},
-        {0, IDC_RUN_MINIMIZED, false, true, 1},
-        {1, IDC_RUN_NORMAL, true, false, 0},
+        {0, 0, Gesture::None, true, false, 0},
+        {1, 0, Gesture::None, false, true, 1},
+        {7, 0, Gesture::None, false, false, -1},
+        {-1, 0, Gesture::None, false, false, -1},
+        {0, IDC_RUN_MINIMIZED, Gesture::Click, false, true, 1},
+        {1, IDC_RUN_NORMAL, Gesture::Click, true, false, 0},
+        {7, IDC_RUN_MINIMIZED, Gesture::Space, false, true, 1},
+        // The selected button stays selected, however it is chosen again.
+        {1, IDC_RUN_MINIMIZED, Gesture::Click, false, true, 1},
+        {1, IDC_RUN_MINIMIZED, Gesture::DoubleClick, false, true, 1},
+        {1, IDC_RUN_MINIMIZED, Gesture::Space, false, true, 1},
+        {0, IDC_RUN_NORMAL, Gesture::Space, true, false, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.stored) + " clicked " + std::to_string(c.click));
+        SCOPED_TRACE(std::to_string(c.stored) + " button " + std::to_string(c.button) + " gesture " +
+                     std::to_string(int(c.gesture)));
         Store(QStringLiteral("c:\\tools\\x"), c.stored);
         bool normal = false;
         bool minimized = false;
         WhenDialogOpens([&](CSetPath& dialog) {
-            if (c.click)
-                Press(dialog, c.click);
+            auto* button = c.button ? qobject_cast<QAbstractButton*>(dialog.GetDlgItem(c.button)) : nullptr;
+            switch (c.gesture) {
+            case Gesture::None:
+                break;
+            case Gesture::Click:
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            case Gesture::DoubleClick:
+                // As a window system delivers one: a click, then a press that is a double-click.
+                QTest::mouseClick(button, Qt::LeftButton);
+                QTest::mouseDClick(button, Qt::LeftButton);
+                QTest::mouseRelease(button, Qt::LeftButton);
+                break;
+            case Gesture::Space:
+                button->setFocus();
+                QTest::keyClick(button, Qt::Key_Space);
+                break;
+            }
             normal = qobject_cast<QRadioButton*>(dialog.GetDlgItem(IDC_RUN_NORMAL))->isChecked();
             minimized = qobject_cast<QRadioButton*>(dialog.GetDlgItem(IDC_RUN_MINIMIZED))->isChecked();
             Press(dialog, IDC_OK);

@@ -8,10 +8,12 @@
 #include "platform/system/paths.h"
 #include "res/resource_ids.h"
 #include "tests/support/player_fixture.h"
+#include "tests/support/unprivileged.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
@@ -87,13 +89,31 @@ TEST_F(FileListFilesTest, F2OpensTheEditOverTheCurrentRowAndEnterRenames)
     EXPECT_EQ(edit->font(), QApplication::font()) << "the system font, not the list's";
     EXPECT_EQ(List()->m_strRenamePath, QStringLiteral("c:\\music\\b.wav"));
 
-    // A second request while it is open is no new rename; Ctrl+X is the main window's.
+    // Keys that change nothing: a second request while it is open is no new rename, Ctrl+X is
+    // the main window's, and Tab and Shift+Tab move no focus out of the edit.
     QTest::keyClicks(edit, QStringLiteral("x"));
-    QTest::keyClick(edit, Qt::Key_F2);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(Edit(), edit);
-    EXPECT_EQ(edit->text(), QStringLiteral("b.wavx"));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } idleKeys[] = {
+        {Qt::Key_F2, {}},
+        {Qt::Key_X, Qt::ControlModifier},
+        {Qt::Key_Tab, {}},
+        {Qt::Key_Backtab, Qt::ShiftModifier},
+    };
+    for (const auto& idle : idleKeys) {
+        SCOPED_TRACE(QKeySequence(idle.key | idle.modifiers).toString().toStdString());
+        edit->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), idle.key, idle.modifiers);
+        EXPECT_EQ(Edit(), edit);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->text(), QStringLiteral("b.wavx"));
+    }
+    // The letters that follow are typed, not the list's commands ("n" would be Forward).
+    edit->end(false);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("n"));
+    EXPECT_EQ(edit->text(), QStringLiteral("b.wavxn"));
+    EXPECT_EQ(Doc().m_nCurrent, 1);
 
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("new name.wav"));
@@ -199,16 +219,60 @@ TEST_F(FileListFilesTest, AClickWhileTheEditIsOpenCommitsAndKeepsTheCurrentEntry
     EXPECT_TRUE(List()->m_strRenamePath.isEmpty());
 }
 
+// Typing stops where the text would outgrow the edit; a name that is wider already, as a long
+// one is when the rename opens, grows no more. Shorter is always possible.
 TEST_F(FileListFilesTest, TheEditHoldsNoMoreThanItsWidth)
 {
-    Begin(0);
-    RenameTo(QString(400, QLatin1Char('W')));
-    const QString kept = Edit()->text();
-    EXPECT_LT(kept.size(), 400);
-    EXPECT_LE(Edit()->fontMetrics().horizontalAdvance(kept), Edit()->width());
-    // Shorter is always possible.
-    QTest::keyClick(Edit(), Qt::Key_Backspace);
-    EXPECT_EQ(Edit()->text().size(), kept.size() - 1);
+    const QString longName = QString(120, QLatin1Char('W')) + QStringLiteral(".wav");
+    for (const QString& name : {QStringLiteral("a.wav"), longName})
+        MakeFile(QStringLiteral("music/") + name, Wav(name));
+    Doc().m_strDirectory = QStringLiteral("c:\\music");
+    Doc().ScanDirectory();
+    ASSERT_EQ(Doc().m_fileList, QStringList({"c:\\music\\a.wav", "c:\\music\\" + longName}));
+    const QString typed(400, QLatin1Char('W'));
+    const struct {
+        const char* what;
+        LONG entry;
+        Qt::Key before;  // Key_unknown: the whole text is typed over
+        QString kept;    // empty: as much as fits
+    } cases[] = {
+        {"a short name typed over", 0, Qt::Key_unknown, QString()},
+        {"a long name typed over", 1, Qt::Key_unknown, QString()},
+        {"typed at the end of a long name", 1, Qt::Key_End, longName},
+        {"typed at the start of a long name", 1, Qt::Key_Home, longName},
+        {"typed after one character less of a long name", 1, Qt::Key_Backspace, longName.chopped(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc().SetCurrent(c.entry);
+        Focus(List());
+        QTest::keyClick(List(), Qt::Key_F2);
+        QLineEdit* edit = Edit();
+        ASSERT_NE(edit, nullptr);
+        if (c.entry == 1) {
+            ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width()) << "wider than the edit";
+        }
+        if (c.before == Qt::Key_unknown)
+            edit->selectAll();
+        else
+            QTest::keyClick(edit, c.before);
+        QTest::keyClicks(edit, typed);
+        const QString kept = edit->text();
+        if (c.kept.isEmpty()) {
+            EXPECT_EQ(kept, typed.left(kept.size()));
+            EXPECT_GT(kept.size(), 0);
+            EXPECT_LT(kept.size(), typed.size());
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(kept), edit->width());
+        } else {
+            EXPECT_EQ(kept, c.kept);
+        }
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit->text().size(), kept.size() - 1);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        ASSERT_EQ(Edit(), nullptr);
+    }
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(FileListFilesTest, RenameGoesToTheTreeWhenTheTreeHasTheFocus)
@@ -229,6 +293,24 @@ TEST_F(FileListFilesTest, DeleteRemovesTheCurrentFileAndReadsTheDirectoryAgain)
     Begin(1);
     Doc().OnPlay();
     ASSERT_EQ(m_device.openSessions(), 1);
+
+    // A folder that refuses: said, and the file plays on.
+    const QString music = m_drive.path() + QStringLiteral("/music");
+    const QFile::Permissions writable = QFile::permissions(music);
+    {
+        const testsupport::UnprivilegedFiles unprivileged(m_drive.path());
+        ASSERT_TRUE(unprivileged.ok()) << unprivileged.why();
+        ASSERT_TRUE(QFile::setPermissions(music, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        Frame()->RouteCommand(ID_POPUPFILE_DELETE);
+        EXPECT_EQ(Message(), QStringLiteral("Tarvelo|Access to c:\\music\\b.wav was denied."));
+        ASSERT_TRUE(QFile::setPermissions(music, writable));
+    }
+    EXPECT_EQ(m_device.openSessions(), 1) << "a failed delete stops nothing";
+    EXPECT_EQ(ButtonCaption(), QStringLiteral("Pause"));
+    EXPECT_EQ(OnDisk(), QStringList({"a.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(Doc().m_nCurrent, 1);
+
     Frame()->RouteCommand(ID_POPUPFILE_DELETE);
     EXPECT_EQ(m_device.openSessions(), 0) << "the file that played is stopped";
     EXPECT_EQ(ButtonCaption(), QStringLiteral("Play"));
