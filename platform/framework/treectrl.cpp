@@ -439,7 +439,8 @@ QWidget* CTreeCtrl::EditLabel(HTREEITEM hItem)
     QTreeWidgetItem* item = ItemOf(hItem);
     if (!item || m_editor)
         return nullptr;
-    SelectAs(item, TVC_UNKNOWN);
+    // The selection stays where it is: an item that is being named (a directory not made
+    // yet) must not become the selection before its edit ends.
     NMTVDISPINFO notice;
     notice.item = ItemInfo(ItemOf(hItem));
     const QString text = GetItemText(hItem);

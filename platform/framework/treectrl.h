@@ -5,7 +5,7 @@
 //
 // What the control reports, and when:
 // - TVN_SELCHANGED after every change of the selected item: by the mouse, the keyboard, a
-//   SelectItem, the label edit's own selection, and the deletion of the selected item (or of
+//   SelectItem, and the deletion of the selected item (or of
 //   an item above it), which first moves the selection to the deleted item's parent (at the
 //   top level to the next item, else the previous one).
 // - TVN_ITEMEXPANDING each time an item with children changes between expanded and
@@ -145,7 +145,8 @@ public:
     // Expands the item's parents as needed and scrolls it into view.
     BOOL EnsureVisible(HTREEITEM hItem);
 
-    // Selects the item and opens its label for editing; the edit, or null when none opened.
+    // Opens the item's label for editing, and scrolls it into view; the selection stays where
+    // it is. The edit, or null when none opened.
     QWidget* EditLabel(HTREEITEM hItem);
     QWidget* GetEditControl() const;
 
