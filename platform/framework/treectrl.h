@@ -171,6 +171,7 @@ private:
     void RefreshIcon(QTreeWidgetItem* item) const;
     void SelectAs(QTreeWidgetItem* item, UINT action);
     void ExpandParents(QTreeWidgetItem* item);
+    void ScrollIntoView(QTreeWidgetItem* item) const;
     BOOL SetExpanded(QTreeWidgetItem* item, bool expand);
     void OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void OnUserExpanded(QTreeWidgetItem* item, bool expanded);

@@ -22,6 +22,8 @@ public:
     ~CTreeView() override;
     CTreeCtrl& GetTreeCtrl() { return m_treeCtrl; }
     QWidget* GetPaintSurface() override { return viewport(); }
+    // Down and across, as far as the item needs.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void OnStyleChanged(DWORD oldStyle) override;
@@ -34,7 +36,6 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
     void updateGeometries() override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
     class LabelDelegate;

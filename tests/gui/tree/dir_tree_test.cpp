@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -299,6 +300,24 @@ TEST_F(DirTreeTest, ADeepTreeScrollsSidewaysAndKeepsTheSelectedItemInView)
          [&] {
              across->setValue(across->maximum());
              Key(Qt::Key_Down);
+         },
+         saved},
+        {"the context menu, after a scroll to the left edge",
+         [&] {
+             across->setValue(0);
+             QPoint shownAt;
+             QPoint besideLabel;
+             QTimer::singleShot(0, [&] {
+                 QWidget* popup = QApplication::activePopupWidget();
+                 CRect label;
+                 if (!popup || !Ctrl().GetItemRect(Ctrl().GetSelectedItem(), &label, TRUE))
+                     return;
+                 shownAt = popup->pos();
+                 besideLabel = client->mapToGlobal(QPoint(label.right, label.bottom));
+                 QTest::keyClick(popup, Qt::Key_Escape);
+             });
+             QTest::mouseClick(client, Qt::RightButton, {}, client->rect().center());
+             EXPECT_EQ(shownAt, besideLabel);
          },
          saved},
     };
