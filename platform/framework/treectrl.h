@@ -5,9 +5,9 @@
 //
 // What the control reports, and when:
 // - TVN_SELCHANGED after every change of the selected item: by the mouse, the keyboard, a
-//   SelectItem, and the deletion of the selected item (or of
-//   an item above it), which first moves the selection to the deleted item's parent (at the
-//   top level to the next item, else the previous one).
+//   SelectItem, and the deletion of the selected item (or of an item above it), which first
+//   moves the selection to the deleted item's parent (at the top level to the next item,
+//   else the previous one). Opening a label's edit selects nothing.
 // - TVN_ITEMEXPANDING each time an item with children changes between expanded and
 //   collapsed, by the user or by Expand; a result of TRUE keeps it as it was. An item without
 //   children neither expands nor reports. Collapsing an item that holds the selected item
