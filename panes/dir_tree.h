@@ -72,11 +72,18 @@ private:
     enum class Operation { create, rename, remove };
     void Warn(Operation operation, int errnoValue);
 
+    // The end of the edit that names an item Add inserted: the new directory is made, or the
+    // item goes.
+    void EndNewItemEdit(HTREEITEM item, const QString* text);
+
     // The keys the pane answers itself.
     void MoveSelection(UINT nChar, UINT nRepCnt, UINT nFlags);
     void FocusFileList(UINT nChar, UINT nRepCnt, UINT nFlags);
     void ExpandSelectedKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     void IgnoreKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+    // The item Add inserted, while its label is open: a directory the disk does not hold yet.
+    HTREEITEM m_hNewItem = nullptr;
 
     // The start's whole reading of the saved directory, while the start selects it: the
     // selection's play list comes from it.

@@ -57,14 +57,19 @@ void CDirTree::Warn(Operation operation, int errnoValue)
 
 void CDirTree::OnRButtonDown(UINT nFlags, CPoint point)
 {
-    // The menu belongs to the selected item, wherever the click was.
+    // The menu belongs to the selected item, wherever the click was. It opens beside the item,
+    // so the item is brought into view first: scrolled away, its label lies outside the pane
+    // and the menu would open far from it, over the window's menu bar.
     CMenu menu;
     CMenu* popup = menu.LoadMenu(IDR_POPUP) ? menu.GetSubMenu(0) : nullptr;
     CWinApp* app = AfxGetApp();
     if (popup && app) {
+        CTreeCtrl& tree = GetTreeCtrl();
+        const HTREEITEM selected = tree.GetSelectedItem();
+        tree.EnsureVisible(selected);
         CRect label;
         CPoint at = point;
-        if (GetTreeCtrl().GetItemRect(GetTreeCtrl().GetSelectedItem(), &label, TRUE))
+        if (tree.GetItemRect(selected, &label, TRUE))
             at = label.BottomRight();
         ClientToScreen(&at);
         popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, app->m_pMainWnd);
@@ -82,7 +87,13 @@ void CDirTree::OnAddDirectory()
     FillChildren(tree, selected);
     const HTREEITEM added = tree.InsertItem(kNewFolder, selected, TVI_LAST);
     tree.Expand(selected, TVE_EXPAND);
-    tree.EditLabel(added);
+    // The selection stays on the parent while the new item is named: it is no directory yet,
+    // so it can be no play list's, no title's and no saved directory.
+    m_hNewItem = added;
+    if (!tree.EditLabel(added)) {
+        m_hNewItem = nullptr;
+        tree.DeleteItem(added);
+    }
 }
 
 void CDirTree::OnDeleteDirectory()
@@ -119,10 +130,15 @@ void CDirTree::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     const auto* info = reinterpret_cast<NMTVDISPINFO*>(pNMHDR);
     // The label never takes the text itself: a success lists the names from the disk.
     *pResult = 0;
-    if (!info->item.pszText)
-        return;
     CTreeCtrl& tree = GetTreeCtrl();
     const HTREEITEM item = info->item.hItem;
+    if (item && item == m_hNewItem) {
+        m_hNewItem = nullptr;
+        EndNewItemEdit(item, info->item.pszText);
+        return;
+    }
+    if (!info->item.pszText)
+        return;
     const QString text = *info->item.pszText;
     if (text == tree.GetItemText(item))
         return;
@@ -137,6 +153,25 @@ void CDirTree::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
         exists ? tarvelo::sys::renameEntry(oldPath, newPath) : tarvelo::sys::makeDirectory(newPath);
     if (!result.ok()) {
         Warn(exists ? Operation::rename : Operation::create, result.errnoValue);
+        return;
+    }
+    FillChildren(tree, parent);
+}
+
+void CDirTree::EndNewItemEdit(HTREEITEM item, const QString* text)
+{
+    // The item is new whatever the disk holds: its name is made, never given to an entry that
+    // is there already. Unless the directory is made, the item goes and the tree is as it was.
+    CTreeCtrl& tree = GetTreeCtrl();
+    const HTREEITEM parent = tree.GetParentItem(item);
+    if (!text || !parent) {
+        tree.DeleteItem(item);
+        return;
+    }
+    const FileResult result = tarvelo::sys::makeDirectory(GetItemPath(tree, parent) + QLatin1Char('\\') + *text);
+    if (!result.ok()) {
+        tree.DeleteItem(item);
+        Warn(Operation::create, result.errnoValue);
         return;
     }
     FillChildren(tree, parent);

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include <unordered_map>
+#include <vector>
 
 // Every item knows its handle; a handle finds its item only while the item lives, so that
 // a handle kept past a re-listing finds nothing rather than freed memory.
@@ -420,6 +421,21 @@ void CTreeCtrl::OnUserSelect(HTREEITEM hItem)
         SelectAs(item, TVC_BYMOUSE);
 }
 
+void CTreeCtrl::ScrollIntoView(QTreeWidgetItem* item) const
+{
+    // QTreeWidget::scrollToItem calls QTreeView's own scrollTo, past the view's: the view's
+    // is reached through the item's index.
+    std::vector<int> rows;
+    for (QTreeWidgetItem* at = item; at; at = at->parent()) {
+        QTreeWidgetItem* parent = at->parent() ? at->parent() : m_tree->invisibleRootItem();
+        rows.push_back(parent->indexOfChild(at));
+    }
+    QModelIndex index;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        index = m_tree->model()->index(*row, 0, index);
+    m_tree->scrollTo(index);
+}
+
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem)
 {
     QTreeWidgetItem* item = ItemOf(hItem);
@@ -427,7 +443,7 @@ BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem)
         return FALSE;
     ExpandParents(item);
     if ((item = ItemOf(hItem)))
-        m_tree->scrollToItem(item);
+        ScrollIntoView(item);
     return TRUE;
 }
 
@@ -439,7 +455,8 @@ QWidget* CTreeCtrl::EditLabel(HTREEITEM hItem)
     QTreeWidgetItem* item = ItemOf(hItem);
     if (!item || m_editor)
         return nullptr;
-    SelectAs(item, TVC_UNKNOWN);
+    // The selection stays where it is: an item that is being named (a directory not made
+    // yet) must not become the selection before its edit ends.
     NMTVDISPINFO notice;
     notice.item = ItemInfo(ItemOf(hItem));
     const QString text = GetItemText(hItem);
@@ -447,7 +464,7 @@ QWidget* CTreeCtrl::EditLabel(HTREEITEM hItem)
     if (Notify(notice.hdr, TVN_BEGINLABELEDIT) != 0 || !(item = ItemOf(hItem)))
         return nullptr;
     m_hEditItem = hItem;
-    m_tree->scrollToItem(item);
+    ScrollIntoView(item);
     m_tree->setFocus(Qt::OtherFocusReason);
     m_tree->editItem(item, 0);
     if (!m_editor)

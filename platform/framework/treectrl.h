@@ -5,9 +5,9 @@
 //
 // What the control reports, and when:
 // - TVN_SELCHANGED after every change of the selected item: by the mouse, the keyboard, a
-//   SelectItem, the label edit's own selection, and the deletion of the selected item (or of
-//   an item above it), which first moves the selection to the deleted item's parent (at the
-//   top level to the next item, else the previous one).
+//   SelectItem, and the deletion of the selected item (or of an item above it), which first
+//   moves the selection to the deleted item's parent (at the top level to the next item,
+//   else the previous one). Opening a label's edit selects nothing.
 // - TVN_ITEMEXPANDING each time an item with children changes between expanded and
 //   collapsed, by the user or by Expand; a result of TRUE keeps it as it was. An item without
 //   children neither expands nor reports. Collapsing an item that holds the selected item
@@ -145,7 +145,8 @@ public:
     // Expands the item's parents as needed and scrolls it into view.
     BOOL EnsureVisible(HTREEITEM hItem);
 
-    // Selects the item and opens its label for editing; the edit, or null when none opened.
+    // Opens the item's label for editing, and scrolls it into view; the selection stays where
+    // it is. The edit, or null when none opened.
     QWidget* EditLabel(HTREEITEM hItem);
     QWidget* GetEditControl() const;
 
@@ -170,6 +171,7 @@ private:
     void RefreshIcon(QTreeWidgetItem* item) const;
     void SelectAs(QTreeWidgetItem* item, UINT action);
     void ExpandParents(QTreeWidgetItem* item);
+    void ScrollIntoView(QTreeWidgetItem* item) const;
     BOOL SetExpanded(QTreeWidgetItem* item, bool expand);
     void OnCurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void OnUserExpanded(QTreeWidgetItem* item, bool expanded);

@@ -1,10 +1,12 @@
 #include "platform/framework/treeview.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 // The label's edit: the control is told when it opens, and the text it ends with is only
@@ -48,6 +50,11 @@ CTreeView::CTreeView() : m_treeCtrl(this, this), m_delegate(new LabelDelegate(th
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setExpandsOnDoubleClick(false);
     setRootIsDecorated(false);
+    // The one column is as wide as its deepest, longest label, and never narrower than the
+    // pane: labels are never cut short, and a deep tree scrolls sideways.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_editTimer.setSingleShot(true);
     QObject::connect(&m_editTimer, &QTimer::timeout, this,
                      [this] { m_treeCtrl.EditLabel(std::exchange(m_hEditPending, nullptr)); });
@@ -206,4 +213,39 @@ void CTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelI
         }
     }
     painter->restore();
+}
+
+void CTreeView::updateGeometries()
+{
+    if (!m_bSizingColumn) {
+        m_bSizingColumn = true;
+        const int width = qMax(viewport()->width(), sizeHintForColumn(0));
+        if (header()->sectionSize(0) != width)
+            header()->resizeSection(0, width);
+        m_bSizingColumn = false;
+    }
+    QTreeWidget::updateGeometries();
+}
+
+void CTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // Qt's own scroll across goes back to the column's start whenever the column is wider than
+    // the pane, which leaves a deep item out of sight: across, the item itself is brought in,
+    // from its button to the end of its label, and only as far as it must.
+    QScrollBar* across = horizontalScrollBar();
+    const int before = across->value();
+    QTreeWidget::scrollTo(index, hint);
+    across->setValue(before);
+    const QRect cell = visualRect(index);
+    if (!cell.isValid())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int left = cell.left() - (index.parent().isValid() || rootIsDecorated() ? indentation() : 0);
+    const int right = cell.left() + itemDelegateForIndex(index)->sizeHint(option, index).width();
+    const int width = viewport()->width();
+    if (left < 0 || right - left > width)
+        across->setValue(across->value() + left);
+    else if (right > width)
+        across->setValue(across->value() + right - width);
 }

@@ -8,12 +8,14 @@
 #include "player/tarvelo_doc.h"
 #include "res/resource_ids.h"
 #include "tests/support/other_file_system.h"
+#include "tests/support/wav_builder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -102,48 +104,85 @@ protected:
     }
 };
 
-TEST_F(DirTreeEditingTest, AnAddedFolderLeftUnnamedOrCancelledMakesNoDirectory)
+TEST_F(DirTreeEditingTest, AnAddedFolderIsNamedWhileTheParentStaysSelectedAndPlaying)
 {
+    MakeFile(QStringLiteral("Music/song.wav"), testsupport::stereoWav(10 * 176400));
     StartWithDirectories();
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        SCOPED_TRACE(key);
-        Select("c:\\Empty");
+    Select("c:\\Music");
+    ASSERT_TRUE(Frame()->RouteCommand(ID_PLAY_PLAY));
+    ASSERT_NE(Document()->m_hWaveOut, nullptr) << "the song plays";
+    Focus(Tree());
+    const QStringList playList{"c:\\Music\\song.wav"};
+    const QString title = QStringLiteral("Tarvelo -- c:\\Music");
+    // One after another under the same parent: each Add works where the last one ended.
+    const struct {
+        const char* name;
+        const char* typed;
+        Qt::Key key;
+        QStringList children;  // and the same subdirectories on the disk
+    } cases[] = {
+        {"cancelled: the item goes", "Typed", Qt::Key_Escape, {"Album"}},
+        {"the name it was given", "New Folder", Qt::Key_Return, {"Album", "New Folder"}},
+        {"a name of its own", "Made", Qt::Key_Return, {"Album", "Made", "New Folder"}},
+        {"cancelled again", "Other", Qt::Key_Escape, {"Album", "Made", "New Folder"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_titles.clear();
         Frame()->RouteCommand(ID_POPUP_ADDDIRECTORY);
-        EXPECT_EQ(Children(Item("c:\\Empty")), QStringList{"New Folder"});
-        EXPECT_TRUE(Expanded(Item("c:\\Empty")));
+        const HTREEITEM music = Item("c:\\Music");
+        EXPECT_EQ(Children(music).last(), QStringLiteral("New Folder"));
+        EXPECT_TRUE(Expanded(music));
         ASSERT_NE(Edit(), nullptr);
         EXPECT_EQ(Edit()->text(), QStringLiteral("New Folder"));
-        EndEdit(QStringLiteral("New Folder"), key);
+        // The item is no directory yet: it is neither the selection nor the play list's.
+        EXPECT_EQ(SelectedPath(), QStringLiteral("c:\\Music"));
+        EXPECT_EQ(Document()->m_strDirectory, QStringLiteral("c:\\Music"));
+        EXPECT_EQ(Document()->m_fileList, playList);
+        EXPECT_NE(Document()->m_hWaveOut, nullptr);
+        EndEdit(QString::fromUtf8(c.typed), c.key);
         EXPECT_EQ(Edit(), nullptr);
-        EXPECT_TRUE(OnDisk("Empty").isEmpty());
-        // The item stays until its parent is listed again.
-        EXPECT_EQ(Children(Item("c:\\Empty")), QStringList{"New Folder"});
-        Select("c:\\Empty");
-        Key(Qt::Key_Return);
-        EXPECT_TRUE(Children(Item("c:\\Empty")).isEmpty());
+        EXPECT_EQ(Children(Item("c:\\Music")), c.children);
+        QStringList onDisk = OnDisk("Music");
+        onDisk.removeAll(QStringLiteral("song.wav"));
+        EXPECT_EQ(onDisk, c.children);
+        EXPECT_EQ(SelectedPath(), QStringLiteral("c:\\Music"));
+        EXPECT_EQ(Document()->m_fileList, playList);
+        EXPECT_NE(Document()->m_hWaveOut, nullptr) << "the song plays on";
+        EXPECT_TRUE(m_titles.isEmpty()) << m_titles.join(" | ").toStdString();
+        EXPECT_EQ(Frame()->windowTitle(), title);
     }
     EXPECT_TRUE(m_messages.empty());
+    Exit();
+    EXPECT_EQ(SettingsStore::readString("File", "Directory", {}), QStringLiteral("c:\\Music"));
 }
 
-TEST_F(DirTreeEditingTest, AnAddedFolderGivenANameIsMadeOrRenamesTheNewFolderThatIsThere)
+TEST_F(DirTreeEditingTest, AnAddedFolderIsMadeBesideANewFolderThatIsThereNeverRenamingIt)
 {
-    StartWithDirectories();
-    Select("c:\\Empty");
-    Frame()->RouteCommand(ID_POPUP_ADDDIRECTORY);
-    EndEdit(QStringLiteral("Made"), Qt::Key_Return);
-    EXPECT_EQ(OnDisk("Empty"), QStringList{"Made"});
-    EXPECT_EQ(Children(Item("c:\\Empty")), QStringList{"Made"});
-
-    // The disk decides: an entry called "New Folder" is there, and the new name is its own.
     MakeFile(QStringLiteral("Other/New Folder/inside.txt"), "inside");
+    StartWithDirectories();
     Select("c:\\Other");
     Frame()->RouteCommand(ID_POPUP_ADDDIRECTORY);
     EXPECT_EQ(Children(Item("c:\\Other")), (QStringList{"New Folder", "New Folder"}));
-    EndEdit(QStringLiteral("Renamed"), Qt::Key_Return);
-    EXPECT_EQ(OnDisk("Other"), (QStringList{"Renamed", "keep.txt"}));
-    EXPECT_EQ(OnDisk("Other/Renamed"), QStringList{"inside.txt"});
-    EXPECT_EQ(Children(Item("c:\\Other")), QStringList{"Renamed"});
+    EndEdit(QStringLiteral("Made"), Qt::Key_Return);
     EXPECT_TRUE(m_messages.empty());
+    const QStringList made{"Made", "New Folder", "keep.txt"};
+    EXPECT_EQ(OnDisk("Other"), made);
+    EXPECT_EQ(OnDisk("Other/New Folder"), QStringList{"inside.txt"});
+    EXPECT_TRUE(OnDisk("Other/Made").isEmpty());
+    EXPECT_EQ(Children(Item("c:\\Other")), (QStringList{"Made", "New Folder"}));
+
+    // A name that is there is made anew, which fails: both entries stay, and the new item goes.
+    for (const char* typed : {"New Folder", "Made"}) {
+        SCOPED_TRACE(typed);
+        Frame()->RouteCommand(ID_POPUP_ADDDIRECTORY);
+        EndEdit(QString::fromUtf8(typed), Qt::Key_Return);
+        ExpectWarning(QStringLiteral("Unable to create directory: File exists."));
+        EXPECT_EQ(OnDisk("Other"), made);
+        EXPECT_EQ(OnDisk("Other/New Folder"), QStringList{"inside.txt"});
+        EXPECT_EQ(Children(Item("c:\\Other")), (QStringList{"Made", "New Folder"}));
+        EXPECT_EQ(SelectedPath(), QStringLiteral("c:\\Other"));
+    }
 }
 
 TEST_F(DirTreeEditingTest, F2RenamesTheSelectedDirectoryALetterCaseAlone)
@@ -302,38 +341,65 @@ TEST_F(DirTreeEditingTest, ADropOnAnotherFileSystemFailsAndLeavesBothSides)
 
 TEST_F(DirTreeEditingTest, TheContextMenuOpensBesideTheSelectedItemAndActsOnIt)
 {
+    // More directories than the pane has rows, so that the selected one can be scrolled away.
+    for (int i = 1; i <= 60; ++i)
+        MakeDirs({QStringLiteral("Pad%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData()});
     StartWithDirectories();
-    Select("c:\\Empty");
-    CRect label;
-    ASSERT_TRUE(Ctrl().GetItemRect(Item("c:\\Empty"), &label, TRUE));
-    const QPoint expected = Tree()->viewport()->mapToGlobal(QPoint(label.right, label.bottom));
-    QPoint shownAt;
-    QStringList items;
-    QTimer::singleShot(0, [&] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup)
-            return;
-        shownAt = popup->pos();
-        for (QAction* action : popup->actions()) {
-            items.append(action->text());
-            if (action->text() == QLatin1String("&Delete"))
-                popup->setActiveAction(action);
+    QScrollBar* down = Tree()->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 0) << "the directories fit the pane";
+    const struct {
+        const char* name;
+        const char* selected;
+        int scrolledTo;  // the vertical scroll bar's value before the click; -1: left alone
+    } cases[] = {
+        {"in view", "c:\\Empty", -1},
+        {"scrolled out of view below the pane", "c:\\Pad01", down->maximum()},
+        {"scrolled out of view above the pane", "c:\\Pad60", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.selected);
+        const HTREEITEM selected = Item(QString::fromUtf8(c.selected));
+        if (c.scrolledTo >= 0) {
+            down->setValue(c.scrolledTo);
+            CRect away;
+            ASSERT_TRUE(Ctrl().GetItemRect(selected, &away, TRUE));
+            ASSERT_FALSE(Tree()->viewport()->rect().intersects(QRect(away.left, away.top, away.Width(), away.Height())))
+                << "the selected item is still in view";
         }
-        QTest::keyClick(popup, Qt::Key_Return);
-    });
-    // Should the menu not open as expected, it is closed rather than left waiting.
-    QTimer::singleShot(3000, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-    // A right-click on another item: the menu is still the selected item's.
-    QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, LabelPoint(Item("c:\\Music")));
-    QCoreApplication::processEvents();
+        QPoint shownAt;
+        QRect label;
+        QStringList items;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup)
+                return;
+            shownAt = popup->pos();
+            CRect rect;
+            if (Ctrl().GetItemRect(selected, &rect, TRUE))
+                label = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+            for (QAction* action : popup->actions()) {
+                items.append(action->text());
+                if (action->text() == QLatin1String("&Delete"))
+                    popup->setActiveAction(action);
+            }
+            QTest::keyClick(popup, Qt::Key_Return);
+        });
+        // Should the menu not open as expected, it is closed rather than left waiting.
+        QTimer::singleShot(3000, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        // A right-click on another item: the menu is still the selected item's.
+        QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, Tree()->viewport()->rect().center());
+        QCoreApplication::processEvents();
 
-    EXPECT_EQ(items, (QStringList{"&Add Directory", "&Delete", "&Rename Directory"}));
-    EXPECT_EQ(shownAt, expected);
-    EXPECT_FALSE(IsDir("Empty"));
-    EXPECT_TRUE(IsDir("Music"));
+        EXPECT_EQ(items, (QStringList{"&Add Directory", "&Delete", "&Rename Directory"}));
+        EXPECT_TRUE(Tree()->viewport()->rect().contains(label)) << "the item is scrolled into view";
+        EXPECT_EQ(shownAt, Tree()->viewport()->mapToGlobal(label.bottomRight() + QPoint(1, 1)));
+        EXPECT_FALSE(IsDir(QString::fromUtf8(c.selected).mid(3)));
+        EXPECT_TRUE(IsDir("Music"));
+    }
 }
 
 TEST_F(DirTreeEditingTest, RenameGoesToTheFileListWhenItHasTheFocus)

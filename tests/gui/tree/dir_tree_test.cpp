@@ -10,8 +10,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -251,4 +255,78 @@ TEST_F(DirTreeTest, TheDirectoryIsSavedAtExitAndSelectedAtTheNextStart)
     EXPECT_EQ(Children(nullptr), QStringList{"c:"});
     EXPECT_EQ(SelectedPath(), QStringLiteral("c:\\Music\\Album"));
     EXPECT_EQ(Document()->m_strDirectory, QStringLiteral("c:\\Music\\Album"));
+}
+
+TEST_F(DirTreeTest, ADeepTreeScrollsSidewaysAndKeepsTheSelectedItemInView)
+{
+    // 40 levels below the drive: far wider than the pane.
+    QString relative;
+    QString saved = QStringLiteral("c:");
+    for (int level = 1; level <= 40; ++level) {
+        const QString name = QStringLiteral("level%1").arg(level, 2, 10, QLatin1Char('0'));
+        relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + name;
+        saved += QLatin1Char('\\') + name;
+    }
+    MakeDirs({relative.toUtf8().constData()});
+    SettingsStore::writeString("File", "Directory", saved);
+    ASSERT_TRUE(Start());
+    Focus(Tree());
+    QWidget* client = Tree()->viewport();
+    QScrollBar* across = Tree()->horizontalScrollBar();
+    // Where the label of the selected item shows, and how much of its text it holds.
+    const auto expectSelectedShown = [&](const QString& path) {
+        ASSERT_EQ(SelectedPath(), path);
+        const HTREEITEM selected = Ctrl().GetSelectedItem();
+        CRect label;
+        ASSERT_TRUE(Ctrl().GetItemRect(selected, &label, TRUE)) << "the item has no label to show";
+        EXPECT_TRUE(client->rect().contains(QRect(label.left, label.top, label.Width(), label.Height())))
+            << "label at " << label.left << "," << label.top << " of " << client->width() << "x" << client->height();
+        EXPECT_GE(label.Width(), Tree()->fontMetrics().horizontalAdvance(Ctrl().GetItemText(selected)))
+            << "the label is cut short";
+    };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        QString selected;
+    } steps[] = {
+        {"the start's walk", [] {}, saved},
+        {"Up, after a scroll to the left edge",
+         [&] {
+             across->setValue(0);
+             Key(Qt::Key_Up);
+         },
+         saved.left(saved.lastIndexOf(QLatin1Char('\\')))},
+        {"Down, after a scroll to the right edge",
+         [&] {
+             across->setValue(across->maximum());
+             Key(Qt::Key_Down);
+         },
+         saved},
+        {"the context menu, after a scroll to the left edge",
+         [&] {
+             across->setValue(0);
+             QPoint shownAt;
+             QPoint besideLabel;
+             QTimer::singleShot(0, [&] {
+                 QWidget* popup = QApplication::activePopupWidget();
+                 CRect label;
+                 if (!popup || !Ctrl().GetItemRect(Ctrl().GetSelectedItem(), &label, TRUE))
+                     return;
+                 shownAt = popup->pos();
+                 besideLabel = client->mapToGlobal(QPoint(label.right, label.bottom));
+                 QTest::keyClick(popup, Qt::Key_Escape);
+             });
+             QTest::mouseClick(client, Qt::RightButton, {}, client->rect().center());
+             EXPECT_EQ(shownAt, besideLabel);
+         },
+         saved},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.step();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(across->isVisible()) << "no scroll bar across";
+        EXPECT_GT(across->maximum(), 0);
+        expectSelectedShown(s.selected);
+    }
 }
