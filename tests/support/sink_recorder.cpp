@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace tarvelo::waveout::testing {
 
@@ -48,15 +49,8 @@ SinkRecorder::~SinkRecorder()
 {
     {
         Locked lock(m_loop);
-        for (pa_stream* s : {m_recorder, m_silence}) {
-            if (!s)
-                continue;
-            pa_stream_set_state_callback(s, nullptr, nullptr);
-            pa_stream_set_read_callback(s, nullptr, nullptr);
-            pa_stream_set_write_callback(s, nullptr, nullptr);
-            pa_stream_disconnect(s);
-            pa_stream_unref(s);
-        }
+        stopStream(m_recorder);
+        stopStream(m_silence);
         if (m_module != unsigned(-1)) {
             pa_operation* op = pa_context_unload_module(m_context, m_module, nullptr, nullptr);
             while (op && pa_operation_get_state(op) == PA_OPERATION_RUNNING) {
@@ -210,14 +204,34 @@ bool SinkRecorder::startStreams(bool silence, bool record)
 
 void SinkRecorder::flushTail()
 {
+    bool started = false;
     {
         Locked lock(m_loop);
-        if (!m_silence && !startSilence())
-            return;
+        if (!m_silence) {
+            if (!startSilence())
+                return;
+            started = true;
+        }
     }
     // What the recording gains from here is the held-back tail, then silence: a whole latency's
     // worth of it beyond the tail has surely come through.
     awaitFrames(frames() + framesIn(m_recordLatency + std::chrono::milliseconds(100)));
+    // The sink is left as it was: a sink alone with its listener is not one beside a stream.
+    if (started) {
+        Locked lock(m_loop);
+        stopStream(m_silence);
+    }
+}
+
+void SinkRecorder::stopStream(pa_stream*& stream)
+{
+    if (!stream)
+        return;
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(std::exchange(stream, nullptr));
 }
 
 void SinkRecorder::restart()

@@ -68,7 +68,8 @@ public:
     void restart();
     // Brings the last of what was played into the recording. The monitor holds back as much as
     // the sink may still take back (up to its latency) until the sink renders again, so a sink
-    // that fell idle after the sound keeps its tail: a silent stream plays for that long.
+    // that fell idle after the sound keeps its tail: a silent stream plays for that long, and
+    // goes again unless the sink had one already.
     void flushTail();
 
 private:
@@ -77,6 +78,8 @@ private:
     bool startStreams(bool silence, bool record);
     bool startSilence();
     bool awaitReady(pa_stream* stream);
+    // Disconnects a stream of the recorder's and forgets it; with the loop locked.
+    void stopStream(pa_stream*& stream);
     void restartSink();
     bool serverIsPipeWire();
     static void onContextState(pa_context*, void*);

@@ -108,6 +108,10 @@ struct Anchor {
     int windowsLost = 0;
 };
 
+// How long a listener is with the sink before a stream starts, as a desktop's meter or recorder
+// has been.
+constexpr std::chrono::milliseconds kSettle = 2500ms;
+
 // The 20 ms windows that the whole file fills.
 constexpr int kFileWindows = int(kFileSeconds * SinkRecorder::kRate / kWindow);
 
@@ -126,7 +130,7 @@ protected:
         // place of whatever plays then, paplay's sound as much as ours: the listener has been
         // there a while when the player starts, as a desktop's meter or recorder has.
         if (Recorded()) {
-            ASSERT_TRUE(m_recorder->awaitFrames(SinkRecorder::framesIn(2500ms)));
+            ASSERT_TRUE(m_recorder->awaitFrames(SinkRecorder::framesIn(kSettle)));
         }
     }
     bool Recorded() const { return GetParam().beside != SinkRecorder::Beside::Nothing; }
@@ -143,12 +147,21 @@ protected:
     static bool RunUntil(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
     static double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+    // The recording from a mark on.
+    std::vector<float> RecordedSince(std::size_t mark) const
+    {
+        m_recorder->flushTail();
+        std::vector<float> rec = m_recorder->samples();
+        rec.erase(rec.begin(), rec.begin() + std::ptrdiff_t(mark * SinkRecorder::kChannels));
+        return rec;
+    }
+
     Anchor PlayTheAnchor(const QString& file)
     {
+        const std::size_t from = m_recorder->frames();
         const std::string command = "paplay -d '" + m_recorder->sinkName() + "' '" + file.toStdString() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        m_recorder->flushTail();
-        const std::vector<int> heard = stepsHeard(m_recorder->samples());
+        const std::vector<int> heard = stepsHeard(RecordedSince(from));
         const auto whole = [](int s) { return s >= 0; };
         const auto first = std::find_if(heard.begin(), heard.end(), whole);
         const int loud = int(std::count_if(heard.begin(), heard.end(), [](int s) { return s != -1; }));
@@ -159,10 +172,13 @@ protected:
 TEST_P(SinkConditionTest, TheFileIsHeardWholeOnceInRealTimeWithItsPauseAndItsEnd)
 {
     const QString file = MakeFile(QStringLiteral("steps.wav"), timeCodedFile());
+    // paplay of the same file first, the anchor, and then the player in the same state of the
+    // sink: the anchor's streams gone and the listener alone with it again for a while.
     Anchor anchor;
     if (Recorded()) {
         anchor = PlayTheAnchor(file);
         ASSERT_LT(anchor.firstStep, kSteps) << "paplay was not heard";
+        ASSERT_TRUE(m_recorder->recordFor(kSettle));
     }
     const std::size_t playedFrom = m_recorder->frames();
     ASSERT_NO_FATAL_FAILURE(Select(file));
@@ -187,10 +203,7 @@ TEST_P(SinkConditionTest, TheFileIsHeardWholeOnceInRealTimeWithItsPauseAndItsEnd
     if (!Recorded())
         return;
 
-    m_recorder->flushTail();
-    std::vector<float> rec = m_recorder->samples();
-    rec.erase(rec.begin(), rec.begin() + std::ptrdiff_t(playedFrom * SinkRecorder::kChannels));
-    const std::vector<int> heard = stepsHeard(rec);
+    const std::vector<int> heard = stepsHeard(RecordedSince(playedFrom));
     ASSERT_FALSE(heard.empty()) << "nothing was heard";
     std::string sequence;
     for (int s : heard)
