@@ -49,15 +49,20 @@ thread_ns() { awk '{print $1}' "/proc/$1/task/$2/schedstat"; }
 process_ns() { awk '{s += $1} END {print s}' /proc/"$1"/task/*/schedstat; }
 # The per-second figure in ms between two readings over $seconds.
 per_second() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN {printf "%.2f", (b - a) / 1e6 / s}'; }
+# The times a thread was put to sleep and woken again: what the cost of a wake-up multiplies.
+switches() { awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s}' "/proc/$1/task/$2/status"; }
 
 measure() {  # label pid [gui]
   local label=$1 pid=$2
-  local p0 t0 s0 x0 p1 t1 s1 x1
-  p0=$(process_ns "$pid"); t0=$(thread_ns "$pid" "$pid"); s0=$(process_ns "$server"); x0=$(process_ns "$xvfb")
+  local p0 t0 w0 s0 x0 p1 t1 w1 s1 x1
+  p0=$(process_ns "$pid"); t0=$(thread_ns "$pid" "$pid"); w0=$(switches "$pid" "$pid")
+  s0=$(process_ns "$server"); x0=$(process_ns "$xvfb")
   sleep "$seconds"
-  p1=$(process_ns "$pid"); t1=$(thread_ns "$pid" "$pid"); s1=$(process_ns "$server"); x1=$(process_ns "$xvfb")
-  printf '%-28s process %6s  main thread %6s  sound server %6s  X server %6s  ms/s\n' "$label" \
-    "$(per_second "$p0" "$p1")" "$(per_second "$t0" "$t1")" "$(per_second "$s0" "$s1")" "$(per_second "$x0" "$x1")"
+  p1=$(process_ns "$pid"); t1=$(thread_ns "$pid" "$pid"); w1=$(switches "$pid" "$pid")
+  s1=$(process_ns "$server"); x1=$(process_ns "$xvfb")
+  printf '%-28s process %6s  main thread %6s  sound server %6s  X server %6s  ms/s; main thread %s wake-ups/s\n' "$label" \
+    "$(per_second "$p0" "$p1")" "$(per_second "$t0" "$t1")" "$(per_second "$s0" "$s1")" "$(per_second "$x0" "$x1")" \
+    "$(( (w1 - w0) / seconds ))"
 }
 
 XDG_CONFIG_HOME="$work/config" TARVELO_DRIVES="c=$work/drive" "$build/app/tarvelo" >"$work/tarvelo.log" 2>&1 &
@@ -93,3 +98,11 @@ anchor=$!
 pids+=("$anchor")
 sleep 2
 measure "anchor: paplay" "$anchor"
+kill "$anchor"; wait "$anchor" 2>/dev/null || true
+
+# The event loop's floor: an empty Qt window with the player's two timers, mapped.
+"$build/bench/playback_gui/bench_idle_window" >"$work/idle.log" 2>&1 &
+idle=$!
+pids+=("$idle")
+sleep 2
+measure "anchor: empty Qt window" "$idle"
