@@ -4,6 +4,7 @@
 
 #include "platform/framework/controlbars.h"
 #include "platform/framework/frame.h"
+#include "platform/framework/splitter.h"
 
 class CMainFrame : public CFrameWnd {
 public:

@@ -3,7 +3,6 @@
 
 #include "player/tarvelo_doc.h"
 
-#include "panes/tarvelo_view.h"
 #include "player/capability_query.h"
 #include "player/fixed_point.h"
 #include "player/pcm_block.h"
@@ -89,8 +88,7 @@ int CTarveloDoc::StartSession()
     }
     if (ReportWaveError(waveOutWrite(m_hWaveOut, &m_waveHeader, sizeof(WAVEHDR))))
         return -1;
-    if (CTarveloView* list = FindFileListView())
-        list->RedrawWindow();
+    RedrawFileList();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "panes/audio_controls.h"
 #include "panes/tarvelo_view.h"
 #include "platform/framework/frame.h"
+#include "platform/framework/splitter.h"
 #include "platform/framework/winapp.h"
 
 namespace {
@@ -38,6 +39,12 @@ QWidget* CTarveloDoc::FindDirectoryTree() const
         return nullptr;
     auto* splitter = dynamic_cast<CSplitterWnd*>(app->m_pMainWnd->GetDlgItem(AFX_IDW_PANE_FIRST));
     return splitter ? splitter->GetPane(0, 0) : nullptr;
+}
+
+void CTarveloDoc::RedrawFileList()
+{
+    if (CTarveloView* list = FindFileListView())
+        list->RedrawWindow();
 }
 
 void CTarveloDoc::RedrawAllViews()

@@ -2,6 +2,22 @@
 // The player: the one document of the application. It owns the play list, the loaded PCM
 // data with its format, the one output session, the transport state and the device
 // settings; the three panes are views of it and read and write its fields directly.
+//
+// One class, its operations in files by group:
+//   player/tarvelo_doc.cpp         making and ending it, a new document, the information dialog
+//   player/command_map.cpp         its command table: command numbers to handlers
+//   player/pane_lookup.cpp         finding the panes, redrawing the views
+//   player/wave_loader.cpp         the WAV loader and a file's length
+//   player/output_session.cpp      the output session: start, close, position, settings, errors
+//   player/transport.cpp           play, pause, stop, repeat and the captions that follow them
+//   player/menu_position.cpp       a menu item's position by its caption
+//   player/play_list.cpp           the play list and moving through it
+//   player/external_command.cpp    the external program's setting and start
+//   device/device_menus.cpp        menu items that follow the device and the current file
+//   device/settings_commands.cpp   the rate, pitch and volume dialogs
+//   device/driver_information.cpp  the device information dialog
+//   device/manufacturer_names.cpp  the makers' names
+//   device/tone_test.cpp           the tone test
 
 #include "platform/framework/document.h"
 #include "platform/system/file_search.h"
@@ -33,6 +49,8 @@ public:
     CAudioControls* FindTransportPanel() const;
     QWidget* FindDirectoryTree() const;
     void RedrawAllViews();
+    // Redraws the file list, where there is one.
+    void RedrawFileList();
 
     // The WAV loader: 0 loaded, -1 not opened, -2 not a WAV file, -3 not PCM, -4 corrupt.
     // The buffer is still being filled when it returns (see pcm_block.h).

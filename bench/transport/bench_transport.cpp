@@ -9,6 +9,7 @@
 
 #include "app/main_frame.h"
 #include "app/tarvelo_app.h"
+#include "bench/support/paplay_onset.h"
 #include "bench/waveout/bench_support.h"
 #include "bench/waveout/real_program.h"
 #include "platform/framework/filedialog.h"
@@ -92,18 +93,6 @@ double lastSoundAfter(const SinkRecorder& recorder, std::size_t mark)
         if (std::fabs(rec[i]) > kLoud)
             last = i / SinkRecorder::kChannels;
     return framesToMs(last - mark);
-}
-
-double paplayOnset(const SinkRecorder& recorder, const std::string& wav)
-{
-    const std::size_t mark = recorder.frames();
-    const pid_t child = bench::spawn("paplay", {wav});
-    if (child < 0)
-        return NAN;
-    const double onset = onsetAfter(recorder, mark);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return onset;
 }
 
 bool anyMissing(const std::vector<double>& values)
@@ -299,7 +288,7 @@ int main(int argc, char** argv)
             frame->RouteCommand(ID_PLAY_STOP);
             pumpFor(150ms);
         }
-        paplay.push_back(paplayOnset(recorder, anchorWav));
+        paplay.push_back(bench::paplayOnset(recorder, anchorWav, onsetAfter));
         pumpFor(100ms);
     }
 

@@ -4,6 +4,7 @@
 // real time, which is this method's resolution.
 //   bench_first_sound [--smoke] [--runs N]
 
+#include "bench/support/paplay_onset.h"
 #include "bench/waveout/bench_support.h"
 #include "tests/support/sink_recorder.h"
 
@@ -60,18 +61,6 @@ double engineOnset(const SinkRecorder& recorder, std::vector<char>& pcm, bool fr
     return onset;
 }
 
-double paplayOnset(const SinkRecorder& recorder, const std::string& wav)
-{
-    const std::size_t mark = recorder.frames();
-    const pid_t child = bench::spawn("paplay", {wav});
-    if (child < 0)
-        return NAN;
-    const double onset = onsetAfter(recorder, mark);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return onset;
-}
-
 // The monitor is recorded at 2 ms, which the sink then renders in steps of (its latency is the
 // least that its streams and its monitor's recorders ask for); no onset is resolved finer.
 constexpr auto kRecordLatency = std::chrono::milliseconds(2);
@@ -120,7 +109,7 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(100ms);
         engineOpen.push_back(engineOnset(recorder, pcm, true));
         std::this_thread::sleep_for(100ms);
-        paplay.push_back(paplayOnset(recorder, wav));
+        paplay.push_back(bench::paplayOnset(recorder, wav, onsetAfter));
         std::this_thread::sleep_for(100ms);
     }
     std::filesystem::remove_all(dir);

@@ -4,45 +4,9 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-
-CView::~CView()
-{
-    for (auto& entry : m_timers)
-        delete entry.second;
-    if (m_pDocument)
-        m_pDocument->RemoveView(this);
-}
-
-void CView::RedrawWindow()
-{
-    // A hidden widget cannot paint now; it paints when it is shown.
-    for (QWidget* widget : {GetWidget(), GetPaintSurface()}) {
-        if (!widget)
-            continue;
-        if (widget->isVisible())
-            widget->repaint();
-        else
-            widget->update();
-    }
-}
-
-void CView::Invalidate()
-{
-    if (QWidget* surface = GetPaintSurface())
-        surface->update();
-}
-
-void CView::ClientToScreen(CPoint& point)
-{
-    if (QWidget* client = GetPaintSurface()) {
-        const QPoint screen = client->mapToGlobal(QPoint(point.x, point.y));
-        point = CPoint{screen.x(), screen.y()};
-    }
-}
 
 CDocument::~CDocument()
 {

@@ -1,4 +1,5 @@
 #include "platform/framework/frame.h"
+#include "platform/framework/splitter.h"
 
 #include "platform/framework/afxres.h"
 #include "platform/framework/controlbars.h"

@@ -1,3 +1,5 @@
+#include "platform/framework/splitter.h"
+
 #include "platform/framework/document.h"
 #include "platform/framework/frame.h"
 

@@ -1,4 +1,7 @@
-// The view's services beside its widget: window timers and printing.
+// The view's services beside its widget: its place in its document, drawing, capture,
+// window timers and printing.
+
+#include "platform/framework/view.h"
 
 #include "platform/framework/dc.h"
 #include "platform/framework/document.h"
@@ -20,10 +23,44 @@
 #include <cstdio>
 #include <optional>
 
+CView::~CView()
+{
+    for (auto& entry : m_timers)
+        delete entry.second;
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+void CView::RedrawWindow()
+{
+    // A hidden widget cannot paint now; it paints when it is shown.
+    for (QWidget* widget : {GetWidget(), GetPaintSurface()}) {
+        if (!widget)
+            continue;
+        if (widget->isVisible())
+            widget->repaint();
+        else
+            widget->update();
+    }
+}
+
+void CView::Invalidate()
+{
+    if (QWidget* surface = GetPaintSurface())
+        surface->update();
+}
+
+void CView::ClientToScreen(CPoint& point)
+{
+    if (QWidget* client = GetPaintSurface()) {
+        const QPoint screen = client->mapToGlobal(QPoint(point.x, point.y));
+        point = CPoint{screen.x(), screen.y()};
+    }
+}
+
 void CView::ClientToScreen(CPoint* point)
 {
-    const QPoint screen = GetPaintSurface()->mapToGlobal(QPoint(point->x, point->y));
-    *point = CPoint{screen.x(), screen.y()};
+    ClientToScreen(*point);
 }
 
 void CView::ClientToScreen(CRect* rect)

@@ -3,7 +3,7 @@
 #include "platform/waveout/waveout.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sink_recorder.h"
-#include "tests/unit/waveout/pcm_fixture.h"
+#include "tests/support/pcm_fixture.h"
 
 #include <gtest/gtest.h>
 

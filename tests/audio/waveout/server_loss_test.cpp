@@ -5,7 +5,7 @@
 #include "tests/support/polling.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sink_recorder.h"
-#include "tests/unit/waveout/pcm_fixture.h"
+#include "tests/support/pcm_fixture.h"
 
 #include <QTemporaryDir>
 

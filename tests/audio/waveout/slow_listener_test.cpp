@@ -4,7 +4,7 @@
 
 #include "platform/waveout/waveout.h"
 #include "tests/support/sink_recorder.h"
-#include "tests/unit/waveout/pcm_fixture.h"
+#include "tests/support/pcm_fixture.h"
 
 #include <gtest/gtest.h>
 

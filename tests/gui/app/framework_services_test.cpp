@@ -9,6 +9,7 @@
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/file.h"
 #include "platform/framework/scrollview.h"
+#include "platform/framework/view.h"
 #include "platform/system/file_error.h"
 #include "platform/system/settings_store.h"
 #include "res/resource_ids.h"
@@ -270,6 +271,50 @@ TEST_F(FrameworkServicesTest, WindowTimersTickUntilKilled)
     // A bounded idle: six of the killed timer's periods, for a tick that must not come.
     QTest::qWait(60);
     EXPECT_EQ(view.ticks.size(), afterKill);
+}
+
+namespace {
+
+// A view drawn on the widget given, or on none (a view whose window is not made yet).
+class SurfaceView : public CView {
+public:
+    explicit SurfaceView(QWidget* surface) : m_surface(surface) {}
+    QWidget* GetWidget() override { return m_surface; }
+
+private:
+    QWidget* m_surface;
+};
+
+}  // namespace
+
+TEST_F(FrameworkServicesTest, ClientPointsGoToTheScreenInEveryFormAndStayPutWithoutASurface)
+{
+    QWidget window;
+    window.setGeometry(140, 90, 200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    ASSERT_NE(origin, QPoint(0, 0)) << "a window at the screen's corner would show no mapping";
+
+    SurfaceView shown(&window);
+    CPoint byReference{5, 7};
+    shown.ClientToScreen(byReference);
+    EXPECT_EQ(byReference, (CPoint{origin.x() + 5, origin.y() + 7}));
+    CPoint byPointer{5, 7};
+    shown.ClientToScreen(&byPointer);
+    EXPECT_EQ(byPointer, byReference);
+    CRect rect{1, 2, 11, 12};
+    shown.ClientToScreen(&rect);
+    EXPECT_EQ(rect, (CRect{origin.x() + 1, origin.y() + 2, origin.x() + 11, origin.y() + 12}));
+
+    SurfaceView unmade(nullptr);
+    CPoint point{5, 7};
+    unmade.ClientToScreen(point);
+    unmade.ClientToScreen(&point);
+    EXPECT_EQ(point, (CPoint{5, 7}));
+    CRect unmoved{1, 2, 11, 12};
+    unmade.ClientToScreen(&unmoved);
+    EXPECT_EQ(unmoved, (CRect{1, 2, 11, 12}));
 }
 
 TEST_F(FrameworkServicesTest, ThePrintSwitchesPrintWithoutADialogAndEnd)

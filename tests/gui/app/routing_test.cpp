@@ -7,6 +7,7 @@
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame.h"
+#include "platform/framework/splitter.h"
 #include "platform/framework/resource_set.h"
 #include "platform/framework/scrollview.h"
 

@@ -7,6 +7,7 @@
 #include "panes/tarvelo_view.h"
 #include "player/tarvelo_doc.h"
 #include "platform/framework/frame.h"
+#include "platform/framework/splitter.h"
 #include "platform/framework/winapp.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "platform/waveout/pcm_format.h"
 #include "tests/support/test_device.h"
-#include "tests/unit/waveout/pcm_fixture.h"
+#include "tests/support/pcm_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/waveout/backend.h"
 #include "platform/waveout/error_text.h"
-#include "tests/unit/waveout/pcm_fixture.h"
+#include "tests/support/pcm_fixture.h"
 
 #include "tests/support/captured_stderr.h"
 #include "tests/support/scoped_env.h"

@@ -4,7 +4,7 @@
 #include "tests/support/polling.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/test_device.h"
-#include "tests/unit/waveout/pcm_fixture.h"
+#include "tests/support/pcm_fixture.h"
 
 #include <gtest/gtest.h>
 

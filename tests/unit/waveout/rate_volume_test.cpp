@@ -1,7 +1,7 @@
 // The rate, pitch and volume stages, heard through the test device.
 
 #include "tests/support/test_device.h"
-#include "tests/unit/waveout/pcm_fixture.h"
+#include "tests/support/pcm_fixture.h"
 
 #include <gtest/gtest.h>
 

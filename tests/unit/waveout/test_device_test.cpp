@@ -2,7 +2,7 @@
 // is logged, failed or not.
 
 #include "tests/support/test_device.h"
-#include "tests/unit/waveout/pcm_fixture.h"
+#include "tests/support/pcm_fixture.h"
 
 #include <gtest/gtest.h>
 
