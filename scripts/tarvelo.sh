@@ -3,6 +3,7 @@
 #   scripts/tarvelo.sh run        install what building and running need, build, start the player
 #   scripts/tarvelo.sh build      install what building and running need, and build
 #   scripts/tarvelo.sh test       also install the test tools and a private sound server; run every test
+#                                 (under CI=true also the style check and a second build with clang)
 #   scripts/tarvelo.sh bench      as test, then run the benchmarks in full
 #   scripts/tarvelo.sh plan MODE  say what MODE would install, and how, and install nothing
 # Installing never removes or replaces a package (apt-get --no-remove), so a desktop's own sound
@@ -62,6 +63,8 @@ wanted_packages() {
       sound_server_packages | tr ' ' '\n'
       ;;
   esac
+  # CI also builds with a second compiler and checks the code's style.
+  if [ "${CI:-}" = true ] && [ "$mode" = test ]; then grep -v '^\s*$' "$here/packages-ci.txt"; fi
 }
 
 missing_packages() {
@@ -174,6 +177,12 @@ run_tests() {
     echo "== the sound tests on $kind ($PULSE_SERVER)"
     ctest --test-dir "$build" --output-on-failure --parallel 4 --timeout 600 -L 'audio|bench' || status=$?
   done
+  if [ "${CI:-}" = true ]; then
+    echo "== the code's style"
+    "$here/check-style.sh" || status=$?
+    echo "== the second compiler: clang"
+    "$here/ci-clang.sh" "${TARVELO_CLANG_BUILD_DIR:-$top/build-clang}" || status=$?
+  fi
   return "$status"
 }
 

@@ -16,11 +16,11 @@ cases=(
   "PipeWire desktop, tests|$pipewire_desktop|test|||--no-remove server:pipewire libgtest-dev|pulseaudio pipewire-pulse wireplumber"
   "PipeWire desktop, build|$pipewire_desktop|build|||--no-remove qt6-base-dev|pulseaudio pipewire-pulse libgtest-dev sox xvfb"
   "PipeWire without its pulse service|pipewire pipewire-bin|test|||--no-remove server:pipewire pipewire-pulse wireplumber|pulseaudio"
-  "PulseAudio desktop, tests|pulseaudio pulseaudio-utils|test|||--no-remove server:pulseaudio libgtest-dev|pipewire-pulse wireplumber"
+  "PulseAudio desktop, tests|pulseaudio pulseaudio-utils|test|||--no-remove server:pulseaudio libgtest-dev|pipewire-pulse wireplumber clang clang-format"
   "bare machine, tests|-|test|||--no-remove server:pulseaudio pulseaudio pulseaudio-utils libgtest-dev|pipewire-pulse"
   "bare machine, run|-|run|||--no-remove cmake libpulse-dev libxkbcommon-dev|pulseaudio libgtest-dev hyperfine sox xvfb"
   "bare machine, a server handed over|-|test|unix:/nonexistent||--no-remove server:given libgtest-dev|pulseaudio pipewire-pulse"
-  "CI on a bare machine|-|test||true|--no-remove server:pulseaudio server:pipewire pulseaudio pipewire-pulse wireplumber|"
+  "CI on a bare machine|-|test||true|--no-remove server:pulseaudio server:pipewire pulseaudio pipewire-pulse wireplumber clang clang-format|"
   "CI on a PipeWire desktop|$pipewire_desktop|test||true|--no-remove server:pipewire|pulseaudio server:pulseaudio"
   "everything there|$every_build_package $every_test_package pulseaudio|test|||nothing server:pulseaudio|--no-remove"
 )
