@@ -3,6 +3,7 @@
 
 #include "temp_drives.h"
 #include "tests/support/polling.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/scoped_env.h"
 
 #include <csignal>
