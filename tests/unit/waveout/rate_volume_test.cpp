@@ -74,7 +74,7 @@ TEST_F(Playing, AtEachRateAndPitchThePositionCountsTheBufferAndEndsAtItsLength)
         DWORD sampleRate;
         int lengthMs;
         DWORD rate, pitch;
-        int midwayMs;      // of the clock, then the position in the buffer
+        int midwayMs;  // of the clock, then the position in the buffer
         double midwayPosition;
         int shortOfEndMs;  // further on, still short of the end (0: no check)
         int toEndMs;       // further on, to the end
@@ -102,8 +102,7 @@ TEST_F(Playing, AtEachRateAndPitchThePositionCountsTheBufferAndEndsAtItsLength)
         }
         device.advance(std::chrono::milliseconds(c.toEndMs));
         EXPECT_EQ(positionMs(), DWORD(c.lengthMs));
-        EXPECT_NEAR(double(device.heard().size() / c.channels), double(framesOf(c.heardMs)),
-                    double(framesOf(10)))
+        EXPECT_NEAR(double(device.heard().size() / c.channels), double(framesOf(c.heardMs)), double(framesOf(10)))
             << "the length of the sound at the rate";
         EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR) << "a played buffer lets the device close";
         h = nullptr;

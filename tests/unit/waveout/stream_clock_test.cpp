@@ -35,11 +35,10 @@ TEST(StreamClock, NoMoreIsHeardThanWasWrittenNorThanTheStreamHasPlayed)
     };
     const Case cases[] = {
         {"not begun: however long it has been", [](PlayedTime&) {}, 96000, kBegin + 5 * kSecond, 0},
-        {"half a second of playing, with two seconds written",
-         [](PlayedTime& p) { p.begin(kBegin); },
-         96000, kBegin + kSecond / 2, 24000},
-        {"played longer than what was written", [](PlayedTime& p) { p.begin(kBegin); }, 10000,
-         kBegin + 3 * kSecond, 10000},
+        {"half a second of playing, with two seconds written", [](PlayedTime& p) { p.begin(kBegin); }, 96000,
+         kBegin + kSecond / 2, 24000},
+        {"played longer than what was written", [](PlayedTime& p) { p.begin(kBegin); }, 10000, kBegin + 3 * kSecond,
+         10000},
         {"corked: the time since the cork does not count",
          [](PlayedTime& p) {
              p.begin(kBegin);
