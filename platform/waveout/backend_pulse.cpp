@@ -6,6 +6,7 @@
 // the stream, so nothing stale plays on the next start.
 
 #include "platform/waveout/backend.h"
+#include "platform/waveout/stream_clock.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -86,10 +87,10 @@ public:
     {
         Locked lock(m_loop);
         m_running = true;
-        m_ended = m_corked = false;
+        m_ended = false;
         m_written = 0;
         m_heard = 0;
-        m_startedAt = m_corkedFor = 0;
+        m_played.reset();
         if (!m_stream && !connectStream())
             return;
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY)
@@ -107,25 +108,22 @@ public:
     void pause() override
     {
         Locked lock(m_loop);
-        if (!m_stream || !m_running || m_corked)
+        if (!m_stream || !m_running || m_played.corked())
             return;
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY)
             updateHeard();
         m_tailHeard = m_heard;
         cork(true);
-        m_corked = true;
-        m_corkedAt = pa_rtclock_now();
+        m_played.cork(pa_rtclock_now());
     }
 
     void resume() override
     {
         Locked lock(m_loop);
-        if (!m_stream || !m_running || !m_corked)
+        if (!m_stream || !m_running || !m_played.corked())
             return;
-        m_corked = false;
         m_tailFrom = pa_rtclock_now();
-        if (m_startedAt)
-            m_corkedFor += m_tailFrom - m_corkedAt;
+        m_played.uncork(m_tailFrom);
         if (pa_stream_get_state(m_stream) != PA_STREAM_READY)
             return;  // it begins once it is
         if (m_written == 0 && !m_ended)
@@ -164,23 +162,13 @@ private:
         return false;
     }
 
-    std::uint64_t framesIn(pa_usec_t usec) const
-    {
-        // Rounded, so the clock of a played-out stream comes back to exactly what was written.
-        return (usec * m_format.frameRate + 500000) / 1000000;
-    }
+    std::uint64_t framesIn(pa_usec_t usec) const { return waveout::framesIn(usec, m_format.frameRate); }
 
     // The stream's clock is interpolated between the timing updates the library asks for on
     // its own (a few a second at first, then every 1.5 s), so reading it costs no round trip.
-    // No more can have been heard than was written, nor than the time the stream has played
-    // since it began: a sink that renders far ahead of its listener (a null sink alone, with
-    // a deep queue) gives a clock that can run seconds early at the start.
     std::uint64_t mostHeard() const
     {
-        if (!m_startedAt)
-            return 0;
-        const pa_usec_t until = m_corked ? m_corkedAt : pa_rtclock_now();
-        return std::min(m_written, framesIn(until - m_startedAt - m_corkedFor));
+        return waveout::mostHeard(m_played, m_written, pa_rtclock_now(), m_format.frameRate);
     }
 
     void updateHeard()
@@ -191,7 +179,7 @@ private:
         // Once the queue has run empty the clock stands still (a sink far ahead of its
         // listener still has seconds of it to play), and an emptied stream's clock stays short
         // of its end: from the last write on, what is queued plays out in real time.
-        if (m_ended && !m_corked) {
+        if (m_ended && !m_played.corked()) {
             const std::uint64_t since = framesIn(pa_rtclock_now() - m_tailFrom);
             m_heard = std::max(m_heard, std::min(m_tailHeard + since, mostHeard()));
         }
@@ -268,7 +256,7 @@ private:
     {
         fill(pa_stream_writable_size(m_stream));
         cork(false);
-        m_startedAt = pa_rtclock_now();
+        m_played.begin(pa_rtclock_now());
         refillIn(0);
     }
 
@@ -302,7 +290,7 @@ private:
             bytes -= std::min(bytes, want * frameBytes);
             if (pulled.ended) {
                 // The end: a drain plays what is queued even if it is shorter than the prebuffer.
-                if (m_startedAt)
+                if (m_played.begun())
                     updateHeard();
                 m_ended = true;
                 m_tailHeard = m_heard;
@@ -327,7 +315,7 @@ private:
     {
         auto* self = static_cast<PulseBackend*>(me);
         if (pa_stream_get_state(stream) == PA_STREAM_READY && self->m_running && self->m_written == 0 &&
-            !self->m_ended && !self->m_corked)
+            !self->m_ended && !self->m_played.corked())
             self->beginPlaying();
         pa_threaded_mainloop_signal(self->m_loop, 0);
     }
@@ -360,14 +348,11 @@ private:
     // All below under the main loop's lock.
     bool m_running = false;
     bool m_ended = false;
-    bool m_corked = false;
     std::uint64_t m_written = 0;  // frames handed to the current stream
     std::uint64_t m_heard = 0;
     std::uint64_t m_tailHeard = 0;  // heard at the last write, or when paused since
     pa_usec_t m_tailFrom = 0;       // when the last write was made, or when resumed since
-    pa_usec_t m_startedAt = 0;      // when the stream was first uncorked (0: not yet)
-    pa_usec_t m_corkedAt = 0;
-    pa_usec_t m_corkedFor = 0;  // time spent corked since it began
+    PlayedTime m_played;            // from the stream's first uncork, less its time corked
 };
 
 }  // namespace

@@ -13,10 +13,11 @@ class CapturedStderr {
 public:
     CapturedStderr()
     {
-        char name[] = "/tmp/tarvelo-stderr.XXXXXX";
-        m_file = mkstemp(name);
+        const char* dir = std::getenv("TMPDIR");
+        std::string name = std::string(dir && *dir ? dir : "/tmp") + "/tarvelo-stderr.XXXXXX";
+        m_file = mkstemp(name.data());
         if (m_file >= 0)
-            unlink(name);
+            unlink(name.c_str());
         std::fflush(stderr);
         m_saved = dup(STDERR_FILENO);
         if (m_file >= 0 && m_saved >= 0)

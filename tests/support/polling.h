@@ -1,8 +1,9 @@
 #pragma once
 // Waiting in tests: a check that needs something to have happened polls for it up to a
 // deadline instead of sleeping a guessed time, fast when the machine is and patient when it is
-// busy. (A check that something does NOT happen cannot poll: it lets a bounded stretch of time
-// pass, and says so, as StartedPlayer::LetTicksPass does.)
+// busy. (A check that something does NOT happen cannot poll: it waits for a count of the
+// events that would have made it happen, as StartedPlayer::LetTicksPass counts the position
+// reads of the panel's timer.)
 
 #include <chrono>
 #include <thread>

@@ -132,5 +132,14 @@ void StartedPlayer::AdvanceAndIdle(std::chrono::milliseconds elapsed)
 
 void StartedPlayer::LetTicksPass()
 {
-    QTest::qWait(200);
+    // What is pending (paints, posted events) is delivered first.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // Without the panel's timer no tick can come. With it, two ticks, counted by the position
+    // reads they make: whatever a tick would change, one has had the chance to.
+    if (!Panel() || !Panel()->IsPlaying())
+        return;
+    const int readsBefore = m_device.count(Call::Position);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_device.count(Call::Position) >= readsBefore + 2; }, 5000))
+        << "the panel's timer runs, but no tick of it read the position";
 }

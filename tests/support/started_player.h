@@ -55,11 +55,13 @@ protected:
     // shows the position, or it has acted on the end): for checks of what a running timer does.
     // Fails the test when no tick comes.
     void Hear(std::chrono::milliseconds elapsed);
-    // Moves the clock on, then lets a few ticks pass: a bounded idle, for checks that nothing
-    // moved (no timer runs, or its ticks must leave something alone).
+    // Moves the clock on, then lets ticks pass, for checks that nothing moved (no timer runs,
+    // or its ticks must leave something alone).
     void AdvanceAndIdle(std::chrono::milliseconds elapsed);
-    // The bounded idle alone: a few of the panel's 50 ms ticks, with room for a busy machine.
-    static void LetTicksPass();
+    // Delivers what is pending; then, while the panel's timer runs, waits for two of its ticks,
+    // counted by the position reads they make. Without the timer no tick can come, and nothing
+    // is waited for.
+    void LetTicksPass();
 
     static constexpr int kBytesPerSecond = 176400;  // of the default format
     tarvelo::waveout::TestDevice m_device;

@@ -84,7 +84,13 @@ public:
     std::uint64_t heardFrames() override
     {
         std::lock_guard lock(m_mutex);
-        return m_heard;
+        return m_scriptedHeard.value_or(m_heard);
+    }
+
+    void scriptHeard(std::optional<std::uint64_t> frames)
+    {
+        std::lock_guard lock(m_mutex);
+        m_scriptedHeard = frames;
     }
 
     void advance(std::chrono::milliseconds elapsed)
@@ -142,6 +148,7 @@ private:
     std::uint64_t m_heard = 0;
     std::uint64_t m_elapsedMs = 0;
     std::uint64_t m_silentFrames = 0;  // frames of time in which the source had nothing yet
+    std::optional<std::uint64_t> m_scriptedHeard;
     std::vector<float> m_samples;
 };
 
@@ -191,6 +198,13 @@ void TestDevice::setWaitsForData(bool waits)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->waitsForData = waits;
+}
+
+void TestDevice::scriptHeard(std::optional<std::uint64_t> frames)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (!m_state->backends.empty())
+        m_state->backends.back()->scriptHeard(frames);
 }
 
 void TestDevice::setPositionType(UINT type)

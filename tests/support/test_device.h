@@ -6,7 +6,9 @@
 #include "platform/waveout/device_seam.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tarvelo::waveout {
@@ -33,6 +35,11 @@ public:
     // slower than any disk), or heard as a real device would hear a disk that falls behind:
     // silence, for which no frame of the buffer counts as heard.
     void setWaitsForData(bool waits);
+
+    // The newest open session's output reports this many frames heard from now on, whatever
+    // its clock says, as a sound server's clock may run ahead of what was played or step
+    // back; nullopt returns it to its own count.
+    void scriptHeard(std::optional<std::uint64_t> frames);
 
     // The MMTIME type that waveOutGetPosition answers in (TIME_MS by default;
     // TIME_BYTES, TIME_SAMPLES, or any other value to present an odd device).

@@ -2,6 +2,7 @@
 
 #include "platform/waveout/waveout.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/sink_output.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/pcm_fixture.h"
 
@@ -38,9 +39,7 @@ protected:
             GTEST_SKIP() << why;
         recorder = std::make_unique<SinkRecorder>();
         ASSERT_EQ(recorder->unavailable(), "");
-        // TARVELO_AUDIO=alsa runs them through the ALSA pulse plugin.
-        const char* chosen = std::getenv("TARVELO_AUDIO");
-        audio.emplace("TARVELO_AUDIO", chosen ? chosen : "pulse");
+        audio.emplace("TARVELO_AUDIO", outputReachingTheSink());
         ASSERT_TRUE(recorder->recordFor(100ms)) << "a stretch of recorded silence before the sound";
     }
 

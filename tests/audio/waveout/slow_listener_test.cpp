@@ -3,6 +3,8 @@
 // that listener records runs from the first sample to the end with no silence inside it.
 
 #include "platform/waveout/waveout.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/sink_output.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/pcm_fixture.h"
 
@@ -68,6 +70,7 @@ TEST(SlowListener, RecordsTheSoundFromItsStartWithNoSilenceInside)
     if (const std::string why = testing::SinkRecorder::notHanded(); !why.empty())
         GTEST_SKIP() << why;
     testing::SinkRecorder sink(testing::SinkRecorder::Beside::Nothing);  // a sink of our own, the default
+    const ScopedEnv output("TARVELO_AUDIO", outputReachingTheSink());
     ASSERT_EQ(sink.unavailable(), "");
     QTemporaryDir dir;
     const std::string file = dir.filePath(QStringLiteral("heard.raw")).toStdString();

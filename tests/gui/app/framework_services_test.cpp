@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 
 using tarvelo::sys::SettingsStore;
@@ -267,10 +268,12 @@ TEST_F(FrameworkServicesTest, WindowTimersTickUntilKilled)
     EXPECT_EQ(view.ticks.front(), 1u);
     EXPECT_TRUE(view.KillTimer(1));
     EXPECT_FALSE(view.KillTimer(1));
-    const size_t afterKill = view.ticks.size();
-    // A bounded idle: six of the killed timer's periods, for a tick that must not come.
-    QTest::qWait(60);
-    EXPECT_EQ(view.ticks.size(), afterKill);
+    const auto afterKill = std::ptrdiff_t(view.ticks.size());
+    // Six ticks of a second timer of the same period, in which the killed one must not tick.
+    EXPECT_EQ(view.SetTimer(2, 10), 2u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::count(view.ticks.begin(), view.ticks.end(), 2u) >= 6; }, 2000));
+    EXPECT_TRUE(view.KillTimer(2));
+    EXPECT_EQ(std::count(view.ticks.begin() + afterKill, view.ticks.end(), 1u), 0);
 }
 
 namespace {

@@ -121,7 +121,8 @@ TEST_F(DesktopControlsTest, SetPositionIsThePanelsSeekAndPlaysOnFromThere)
     EXPECT_LT(position, 2.0);
     // Beyond the end is no place in the file.
     Playerctl({QStringLiteral("position"), QStringLiteral("9")});
-    QTest::qWait(200);  // a bounded time in which nothing may happen
+    // The player answers the next request only once it has taken the one before it.
+    EXPECT_LT(Playerctl({QStringLiteral("position")}).toDouble(), 9.0);
     EXPECT_EQ(m_monitor->told("Seeked").size(), 1u);
     EXPECT_EQ(Document()->m_dwPausePosition, 1500u);
 }
@@ -185,7 +186,8 @@ TEST_F(DesktopControlsTest, WhileADialogWaitsACommandDoesNothing)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
     Playerctl({QStringLiteral("play")});
-    QTest::qWait(200);  // a bounded time in which nothing may happen
+    // The player answers the next request only once it has taken the one before it.
+    EXPECT_NE(Playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
     EXPECT_FALSE(Panel().IsPlaying());
     EXPECT_EQ(Panel().GetDlgItem(IDC_PLAY)->property("text").toString(), QStringLiteral("Play"));
     dialog.close();

@@ -182,7 +182,9 @@ TEST_F(ExternalCommandTest, AnEmptyListRunsNothingAndAsksNothing)
     ASSERT_TRUE(Doc().m_fileList.isEmpty());
     WhenDialogOpens([](CSetPath& dialog) { dialog.reject(); });
     RunCommand();
-    QTest::qWait(100);
+    // Anything the command had posted for later is delivered here.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_dialogs, 0);
     EXPECT_TRUE(m_messages.empty());
 }

@@ -46,16 +46,25 @@ public:
     Program(const QTemporaryDir& home, const std::vector<std::string>& arguments)
         : m_stderr(home.filePath(QStringLiteral("stderr.txt")).toStdString())
     {
-        std::vector<std::string> env;
-        // Never a user's own session bus.
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
-                env.emplace_back(*e);
         const std::string dir = home.path().toStdString();
-        for (const std::string& set : {std::string("QT_QPA_PLATFORM=offscreen"), std::string("TARVELO_AUDIO=null"),
-                                       "TARVELO_DRIVES=c=" + dir + "/drive", "XDG_CONFIG_HOME=" + dir + "/config",
-                                       "XDG_RUNTIME_DIR=" + dir + "/runtime"})
-            env.push_back(set);
+        const std::vector<std::string> own{"QT_QPA_PLATFORM=offscreen", "TARVELO_AUDIO=null",
+                                           "TARVELO_DRIVES=c=" + dir + "/drive", "XDG_CONFIG_HOME=" + dir + "/config",
+                                           "XDG_RUNTIME_DIR=" + dir + "/runtime"};
+        // The program's own variables replace the inherited ones (a lookup takes the first of
+        // two entries), and never a user's own session bus.
+        const auto replaced = [&own](std::string_view entry) {
+            if (entry.starts_with("DBUS_SESSION_BUS_ADDRESS="))
+                return true;
+            for (const std::string& set : own)
+                if (entry.starts_with(std::string_view(set).substr(0, set.find('=') + 1)))
+                    return true;
+            return false;
+        };
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (!replaced(*e))
+                env.emplace_back(*e);
+        env.insert(env.end(), own.begin(), own.end());
         std::vector<std::string> argv{TARVELO_EXECUTABLE};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
 

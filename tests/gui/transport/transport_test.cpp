@@ -9,14 +9,21 @@
 #include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
 #include "platform/framework/menu.h"
+#include "platform/system/paths.h"
 #include "res/resource_ids.h"
 #include "tests/support/wav_builder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QSlider>
 #include <QTest>
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
 
 using namespace std::chrono_literals;
 using tarvelo::waveout::Call;
@@ -362,4 +369,51 @@ TEST_F(TransportTest, ASessionTheDeviceWillNotCloseKeepsItsBuffer)
     // The player gives that buffer up for good; the test, which knows the device is done with
     // it, returns it.
     freePcmBlock(abandoned);
+}
+
+// A file cut short under the read ends where its data ends, short of the slider's range: the
+// device's word that the buffer has played is what ends it.
+TEST_F(TransportTest, AFileThatShrinksWhilePlayingEndsAtTheDevicesEndOfBuffer)
+{
+    const QString path = MakeWav(QStringLiteral("shrinking.wav"), 10000);
+    const QByteArray native = QFile::encodeName(tarvelo::sys::toNativePath(path).value_or(QString()));
+    constexpr off_t kKept = 44 + (off_t(1) << 20);  // 5.9 s of the 10
+    auto cut = std::make_shared<std::atomic<bool>>(false);
+    setPcmFillObserver([native, cut](std::size_t) {
+        if (!cut->exchange(true)) {
+            EXPECT_EQ(::truncate(native.constData(), kKept), 0);
+        }
+    });
+    SelectFiles({path});
+    Click(IDC_PLAY);
+    Hear(5000ms);
+    ASSERT_TRUE(cut->load()) << "the reading never reached the cut";
+    ASSERT_EQ(Slider()->value(), 5000);
+    ASSERT_EQ(Slider()->maximum(), 10000) << "the range of the whole file, beyond the data kept";
+    Hear(3000ms);
+    setPcmFillObserver({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ButtonCaption() == QStringLiteral("Play"); }, 2000))
+        << "the played-out file did not end";
+    ExpectShown({"Play", "&Play", TRUE, 0, 0}, "stopped at the end of its data");
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// Resumed past the end of a shorter file than the one paused, and paused again before a tick
+// has ended it: the pause position is held to this file's length, inside the slider's range.
+TEST_F(TransportTest, APausePastTheFilesEndIsHeldToItsLength)
+{
+    SelectFiles({MakeWav(QStringLiteral("long.wav"), 5000)});
+    Click(IDC_PLAY);
+    Hear(3000ms);
+    Click(IDC_PLAY);
+    ASSERT_EQ(Doc().m_dwPausePosition, 3000u);
+    SelectFiles({MakeWav(QStringLiteral("short.wav"), 2000)});
+    // Clicked without running the event loop between: no tick may come first.
+    auto* play = qobject_cast<QAbstractButton*>(Panel()->GetDlgItem(IDC_PLAY));
+    ASSERT_NE(play, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_EQ(ButtonCaption(), QStringLiteral("Pause"));
+    QTest::mouseClick(play, Qt::LeftButton);
+    ExpectShown({"Play", "&Play", TRUE, 1, 2000}, "paused again");
+    EXPECT_EQ(Slider()->maximum(), 2000);
 }

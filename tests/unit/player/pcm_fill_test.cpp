@@ -6,13 +6,19 @@
 #include "tests/support/player_fixture.h"
 #include "tests/support/wav_builder.h"
 
+#include "device/tone_synthesis.h"
+#include "platform/waveout/buffer_fill.h"
 #include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
 
 #include <QFile>
 
+#include "tests/support/polling.h"
+
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -207,6 +213,60 @@ TEST(PcmFill, ReleasingABlockDoesNotWaitForItsReading)
     released.wait();
     EXPECT_FALSE(waited) << "the release waited for the held reading";
     EXPECT_EQ(p.device.openSessions(), 0);
+}
+
+// However far behind the playing falls, the reading keeps a bounded stretch ahead of it:
+// a long file is never read whole into memory at once.
+TEST(PcmFill, TheReadingStaysABoundedStretchAheadOfThePlaying)
+{
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    constexpr std::size_t kLong = 64 * kMiB;  // six minutes
+    TestDevice device;
+    device.setSupport(0);
+    MessageBoxRecorder boxes;
+    CTarveloDoc doc;
+    const QString path = writeDriveFile(QStringLiteral("long.wav"), stereoWav(kLong));
+    auto farthest = std::make_shared<std::atomic<std::size_t>>(0);
+    setPcmFillObserver([farthest](std::size_t filled) { *farthest = std::max(farthest->load(), filled); });
+    ASSERT_EQ(doc.LoadWaveFile(path, doc.m_waveFormat, doc.m_waveHeader, 0), 0);
+    ASSERT_EQ(doc.StartSession(), 0);
+    device.advance(100ms);
+    const tarvelo::waveout::BufferFill* fill = tarvelo::waveout::bufferFillOf(doc.m_waveHeader.lpData);
+    ASSERT_NE(fill, nullptr);
+
+    // The stretch is 32 MiB: the reading gets near it, and no further while the playing stands.
+    EXPECT_TRUE(testsupport::pollFor([&] { return farthest->load() >= 28 * kMiB; }, 10s))
+        << "the reading never got far ahead: " << farthest->load();
+    EXPECT_FALSE(testsupport::pollFor([&] { return fill->filled() > 40 * kMiB; }, 1s))
+        << "read " << fill->filled() / kMiB << " MiB ahead of a playing that stands at 100 ms";
+    setPcmFillObserver({});
+    EXPECT_EQ(waitForPcmBlock(doc.m_waveHeader.lpData), kLong);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A released block's fill is forgotten: a tone buffer, which has none, given the same address
+// by the allocator would otherwise play as a block whose reading stands at its first byte.
+TEST(PcmFill, AToneAtTheAddressOfAReleasedBlockPlaysWhole)
+{
+    TestDevice device;
+    MessageBoxRecorder boxes;
+    CTarveloDoc doc;
+    const QString path = writeDriveFile(QStringLiteral("note sized.wav"), stereoWav(tones::kNoteBytes));
+    ASSERT_EQ(doc.LoadWaveFile(path, doc.m_waveFormat, doc.m_waveHeader, 0), 0);
+    const char* const released = doc.m_waveHeader.lpData;
+    ASSERT_NE(tarvelo::waveout::bufferFillOf(released), nullptr) << "a loaded block names its fill";
+    freePcmBlock(doc.m_waveHeader.lpData);
+    doc.m_waveHeader.lpData = nullptr;
+
+    ASSERT_EQ(doc.PlayTone(QStringLiteral("A")), 0);
+    if (doc.m_waveHeader.lpData != released)
+        GTEST_SKIP() << "the allocator gave the tone another address than the released block's";
+    device.advance(2s);
+    EXPECT_EQ(device.heard().size(), tones::kNoteBytes) << "the tone was not heard whole";
+    EXPECT_EQ(doc.GetPlayPosition(), LONG(tones::kNoteBytes * 1000 / tones::ToneFormat().nAvgBytesPerSec))
+        << "the tone did not end";
+    EXPECT_TRUE(doc.m_waveHeader.dwFlags & WHDR_DONE);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "temp_drives.h"
 #include "tests/support/polling.h"
+#include "tests/support/print_qstring.h"
+#include "tests/support/scoped_env.h"
 
 #include <csignal>
 #include <functional>
@@ -30,8 +32,9 @@ bool reaped(pid_t pid)
 
 class ShellStartTest : public TempDriveTest {
 protected:
-    // A script that writes its arguments (NUL-separated) and its show hint to files, then
-    // marks that it is done.
+    // A script that writes its arguments (NUL-separated), its show hint and the environment it
+    // was started with (as the kernel holds it, duplicates and all) to files, then marks that
+    // it is done.
     QString makeRecorder(const QString& relative)
     {
         const QString out = native(QStringLiteral("argv.out"));
@@ -42,6 +45,9 @@ protected:
                                   "printf '%s' \"$TARVELO_SHOW_COMMAND\" > '" +
                                   QFile::encodeName(out) +
                                   ".show'\n"
+                                  "cat /proc/$$/environ > '" +
+                                  QFile::encodeName(out) +
+                                  ".env'\n"
                                   "touch '" +
                                   QFile::encodeName(out) + ".done'\n";
         writeFile(relative, script);
@@ -90,6 +96,21 @@ TEST_F(ShellStartTest, OtherParametersAreSplitAndSystemPathsConverted)
     EXPECT_EQ(recordedArguments(), QStringList({"--flag", native(QStringLiteral("a b")), "q:\\unmapped", "t:\\..\\x",
                                                 "plain$HOME", "`id`", ";"}));
     EXPECT_EQ(readFile(QStringLiteral("argv.out.show")), QByteArray("5"));
+}
+
+// A hint inherited from whoever started the player is replaced, not passed on beside the
+// program's own: a program that reads the first of two entries would take the stale one.
+TEST_F(ShellStartTest, AnInheritedShowHintIsReplacedByTheOneGiven)
+{
+    const ScopedEnv inherited("TARVELO_SHOW_COMMAND", "9");
+    const QString command = makeRecorder(QStringLiteral("record"));
+    ASSERT_GT(startProgram(command, QString(), kShowMinimized).result, 32);
+    recordedArguments();
+    QStringList hints;
+    for (const QByteArray& entry : readFile(QStringLiteral("argv.out.env")).split('\0'))
+        if (entry.startsWith("TARVELO_SHOW_COMMAND="))
+            hints << QString::fromUtf8(entry);
+    EXPECT_EQ(hints, QStringList({QStringLiteral("TARVELO_SHOW_COMMAND=6")}));
 }
 
 TEST_F(ShellStartTest, RealProgramsByPathAndByName)

@@ -105,6 +105,29 @@ TEST_F(OpenSession, PositionNeverDecreasesNeverPassesTheBufferAndEndsAtItsLength
     EXPECT_EQ(device.heard().size(), data.size() / 2) << "every frame heard once";
 }
 
+// A sound server's clock steps back after a timing update and runs ahead of what was played:
+// the position still never goes back, and never passes what was written.
+TEST_F(OpenSession, AHeardCountThatStepsBackOrRunsAheadMovesThePositionNeitherWay)
+{
+    ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
+    device.advance(500ms);
+    ASSERT_EQ(positionMs(h), 500u);
+
+    device.scriptHeard(1600);  // 200 ms
+    EXPECT_EQ(positionMs(h), 500u) << "the position stepped back with the count";
+    device.scriptHeard(4800);  // 600 ms
+    EXPECT_EQ(positionMs(h), 600u) << "a count that moves on again is followed";
+    device.scriptHeard(0);
+    EXPECT_EQ(positionMs(h), 600u);
+
+    device.scriptHeard(40000);  // five seconds, of a buffer of one
+    EXPECT_LE(positionMs(h), 1000u) << "beyond what was written";
+    device.scriptHeard(std::nullopt);
+    device.advance(2s);
+    EXPECT_EQ(positionMs(h), 1000u);
+    EXPECT_TRUE(header.dwFlags & WHDR_DONE);
+}
+
 TEST_F(OpenSession, AnOddDeviceAnswersInItsOwnTimeType)
 {
     struct Case {

@@ -64,31 +64,49 @@ TEST_F(Playing, AtRateAndPitchOneTheSourceIsHeardUnchangedAndAtOnce)
     }
 }
 
-TEST_F(Playing, RateTwoHalvesThePlayingTimeAndStillEndsAtTheBuffersLength)
+// The position counts the buffer, not the clock: at any rate or pitch it reaches the buffer's
+// length when its sound has played, and no sooner; every frame asked for is rendered at once.
+TEST_F(Playing, AtEachRateAndPitchThePositionCountsTheBufferAndEndsAtItsLength)
 {
-    open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 1.0, 440));
-    ASSERT_EQ(waveOutSetPlaybackRate(h, 0x20000), MMSYSERR_NOERROR);
-    write();
-    device.advance(250ms);
-    EXPECT_NEAR(double(positionMs()), 500.0, 2.0) << "position counts the buffer, not the clock";
-    device.advance(200ms);
-    EXPECT_LT(positionMs(), 1000u);
-    device.advance(150ms);
-    EXPECT_EQ(positionMs(), 1000u);
-    EXPECT_NEAR(double(device.heard().size()) / 2, 22050.0, 441.0) << "about half a second of sound";
-    EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
-    h = nullptr;
-}
+    const struct {
+        const char* name;
+        WORD channels;
+        DWORD sampleRate;
+        int lengthMs;
+        DWORD rate, pitch;
+        int midwayMs;  // of the clock, then the position in the buffer
+        double midwayPosition;
+        int shortOfEndMs;  // further on, still short of the end (0: no check)
+        int toEndMs;       // further on, to the end
+        int heardMs;       // of sound in all
+    } cases[] = {
+        {"rate 2", 2, 44100, 1000, 0x20000, 0x10000, 250, 500, 200, 150, 500},
+        {"pitch 1.5", 1, 16000, 500, 0x10000, 0x18000, 450, 450, 0, 100, 500},
+        {"the slowest rate, 1/8", 2, 44100, 100, 0x2000, 0x10000, 400, 50, 0, 500, 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WAVEFORMATEX f = pcmFormat(c.channels, c.sampleRate, 16);
+        open(f, sine16(f, c.lengthMs / 1000.0, 440));
+        ASSERT_EQ(waveOutSetPlaybackRate(h, c.rate), MMSYSERR_NOERROR);
+        ASSERT_EQ(waveOutSetPitch(h, c.pitch), MMSYSERR_NOERROR);
+        write();
+        const auto framesOf = [&c](int ms) { return std::size_t(ms) * c.sampleRate / 1000; };
 
-TEST_F(Playing, PitchKeepsThePlayingTime)
-{
-    open(pcmFormat(1, 16000, 16), sine16(pcmFormat(1, 16000, 16), 0.5, 440));
-    ASSERT_EQ(waveOutSetPitch(h, 0x18000), MMSYSERR_NOERROR);
-    write();
-    device.advance(450ms);
-    EXPECT_NEAR(double(positionMs()), 450.0, 2.0);
-    device.advance(100ms);
-    EXPECT_EQ(positionMs(), 500u);
+        device.advance(std::chrono::milliseconds(c.midwayMs));
+        EXPECT_NEAR(double(positionMs()), c.midwayPosition, 2.0);
+        EXPECT_EQ(device.heard().size(), c.channels * framesOf(c.midwayMs)) << "every frame asked for was rendered";
+        if (c.shortOfEndMs) {
+            device.advance(std::chrono::milliseconds(c.shortOfEndMs));
+            EXPECT_LT(positionMs(), DWORD(c.lengthMs)) << "the end before its sound";
+        }
+        device.advance(std::chrono::milliseconds(c.toEndMs));
+        EXPECT_EQ(positionMs(), DWORD(c.lengthMs));
+        EXPECT_NEAR(double(device.heard().size() / c.channels), double(framesOf(c.heardMs)), double(framesOf(10)))
+            << "the length of the sound at the rate";
+        EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR) << "a played buffer lets the device close";
+        h = nullptr;
+    }
 }
 
 // The stretcher holds back about 100 ms of output: the position must follow what is heard,
@@ -234,19 +252,6 @@ TEST_F(Playing, RateAndPitchOutsideOneEighthToEightAreRefused)
         EXPECT_EQ(pitch, kept) << std::hex << c.value;
         EXPECT_EQ(device.lastRate(), kept) << std::hex << c.value;
     }
-}
-
-// The slowest rate taken plays as promptly as any: the buffer's 100 ms last 800 ms.
-TEST_F(Playing, AtTheSlowestRateTheBufferPlaysEightTimesLonger)
-{
-    open(pcmFormat(2, 44100, 16), sine16(pcmFormat(2, 44100, 16), 0.1, 440));
-    ASSERT_EQ(waveOutSetPlaybackRate(h, 0x2000), MMSYSERR_NOERROR);
-    write();
-    device.advance(400ms);
-    EXPECT_NEAR(double(positionMs()), 50.0, 2.0);
-    EXPECT_EQ(device.heard().size(), 2u * 17640) << "every frame asked for was rendered";
-    device.advance(500ms);
-    EXPECT_EQ(positionMs(), 100u);
 }
 
 struct VolumeCase {
