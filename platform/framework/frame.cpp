@@ -59,14 +59,14 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
 {
     m_nIDResource = resourceId;
     m_pDocument = context ? context->m_pCurrentDoc : nullptr;
-    if (const MenuResource* menu = res::findMenu(resourceId)) {
+    if (const MenuResource* menu = resource_set::findMenu(resourceId)) {
         buildMenu(menuBar(), *menu);
         for (QAction* top : menuBar()->actions())
             if (top->menu())
                 connectMenu(top->menu());
     }
-    setWindowIcon(res::loadIcon(resourceId));
-    setWindowTitle(res::loadString(resourceId).section(QLatin1Char('\n'), 0, 0));
+    setWindowIcon(resource_set::loadIcon(resourceId));
+    setWindowTitle(resource_set::loadString(resourceId).section(QLatin1Char('\n'), 0, 0));
 
     CREATESTRUCT cs;
     if (!PreCreateWindow(cs))
@@ -120,9 +120,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT cs)
     return OnCreateClient(cs, m_pCreateContext) ? 0 : -1;
 }
 
-BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context)
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
 {
-    (void)cs;
     if (!context || !context->m_pNewViewClass)
         return TRUE;
     CView* view = context->m_pNewViewClass();
@@ -260,7 +259,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* document, BOOL makeVisible)
 
 void CFrameWnd::OnUpdateFrameTitle()
 {
-    const QString appTitle = res::loadString(m_nIDResource).section(QLatin1Char('\n'), 0, 0);
+    const QString appTitle = resource_set::loadString(m_nIDResource).section(QLatin1Char('\n'), 0, 0);
     if (m_pDocument && !m_pDocument->GetTitle().isEmpty())
         setWindowTitle(m_pDocument->GetTitle() + QStringLiteral(" - ") + appTitle);
     else
@@ -307,10 +306,9 @@ void CFrameWnd::ActivateNextPane(bool previous)
     next->GetWidget()->setFocus(Qt::TabFocusReason);
 }
 
-void CFrameWnd::EnableDocking(DWORD alignment)
+void CFrameWnd::EnableDocking(DWORD)
 {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    (void)alignment;
 }
 
 void CFrameWnd::DockControlBar(CToolBar* bar)
@@ -321,7 +319,7 @@ void CFrameWnd::DockControlBar(CToolBar* bar)
 
 QString CFrameWnd::GetMessageString(UINT nID) const
 {
-    return res::loadString(nID).section(QLatin1Char('\n'), 0, 0);
+    return resource_set::loadString(nID).section(QLatin1Char('\n'), 0, 0);
 }
 
 void CFrameWnd::SetMessageText(const QString& text)
@@ -373,7 +371,7 @@ void CFrameWnd::connectMenu(QMenu* menu)
     });
     connect(menu, &QMenu::aboutToHide, this, [this] {
         m_menuShowing = false;
-        SetMessageText(res::loadString(AFX_IDS_IDLEMESSAGE));
+        SetMessageText(resource_set::loadString(AFX_IDS_IDLEMESSAGE));
     });
     for (QAction* action : menu->actions())
         if (action->menu())
@@ -395,7 +393,7 @@ void CFrameWnd::onFocusChanged(QWidget* now)
 
 bool CFrameWnd::handleAccelerator(QKeyEvent* key)
 {
-    const AcceleratorTable* table = res::findAccelerators(m_nIDResource);
+    const AcceleratorTable* table = resource_set::findAccelerators(m_nIDResource);
     if (!table)
         return false;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & kAcceleratorModifiers;
@@ -424,7 +422,7 @@ bool CFrameWnd::event(QEvent* event)
         // The menus set the message pane themselves while they are open.
         if (!m_menuShowing) {
             const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-            SetMessageText(tip.isEmpty() ? res::loadString(AFX_IDS_IDLEMESSAGE) : tip);
+            SetMessageText(tip.isEmpty() ? resource_set::loadString(AFX_IDS_IDLEMESSAGE) : tip);
         }
         return true;
     }
