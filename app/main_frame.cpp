@@ -59,9 +59,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 {
-    (void)lpcs;
     // The panel's row is its template's height in the font its controls are laid out with.
     // When the window shrinks the list gives way first: the panel keeps that height and
     // room for the scroll bar that a pane narrower than the template needs.

@@ -48,12 +48,12 @@ int CTarveloDoc::SetMenuItemGrayed(BOOL bGray, const QString& strPopup, const QS
 
 int CTarveloDoc::TestLoadCurrentFile()
 {
-    // The loader needs a header that no session plays.
+    // Playback stops as by Stop: afterwards no session is open and the transport shows it.
     if (m_hWaveOut)
         OnStop();
     // Whether the file loads is all the callers need: the header tells, with the loader's own
     // result and message, and Play reads the data.
-    return CheckWaveFile(m_fileList.at(m_nCurrent), m_waveFormat, m_waveHeader);
+    return CheckWaveFile(m_fileList.at(m_nCurrent), m_waveFormat);
 }
 
 void CTarveloDoc::UpdateDeviceMenus()

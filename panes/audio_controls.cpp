@@ -106,9 +106,8 @@ void CAudioControls::StartTimer()
     TransportShown();
 }
 
-void CAudioControls::OnTimer(UINT id)
+void CAudioControls::OnTimer(UINT)
 {
-    (void)id;
     CTarveloDoc* doc = GetDocument();
     // Looked up once a tick: twenty ticks a second must cost next to nothing. Moving the
     // slider by less than a pixel of its thumb paints nothing (the trackbar sees to that).

@@ -243,16 +243,14 @@ void CDirTree::SelectDirectory()
     doc->UpdateDeviceMenus();
 }
 
-void CDirTree::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
+void CDirTree::OnSelChanged(NMHDR*, LRESULT* pResult)
 {
-    (void)pNMHDR;
     *pResult = 0;
     SelectDirectory();
 }
 
-void CDirTree::OnDblClk(NMHDR* pNMHDR, LRESULT* pResult)
+void CDirTree::OnDblClk(NMHDR*, LRESULT* pResult)
 {
-    (void)pNMHDR;
     CTreeCtrl& tree = GetTreeCtrl();
     const HTREEITEM selected = tree.GetSelectedItem();
     FillChildren(tree, selected);
@@ -304,11 +302,8 @@ void CDirTree::MoveSelection(UINT nChar, UINT nRepCnt, UINT nFlags)
     setFocus(Qt::OtherFocusReason);
 }
 
-void CDirTree::FocusFileList(UINT nChar, UINT nRepCnt, UINT nFlags)
+void CDirTree::FocusFileList(UINT, UINT, UINT)
 {
-    (void)nChar;
-    (void)nRepCnt;
-    (void)nFlags;
     // The control never sees Right: it never opens an item.
     CTarveloDoc* doc = GetDocument();
     if (!doc || doc->m_fileList.isEmpty())
@@ -317,20 +312,12 @@ void CDirTree::FocusFileList(UINT nChar, UINT nRepCnt, UINT nFlags)
         list->setFocus(Qt::OtherFocusReason);
 }
 
-void CDirTree::ExpandSelectedKey(UINT nChar, UINT nRepCnt, UINT nFlags)
+void CDirTree::ExpandSelectedKey(UINT, UINT, UINT)
 {
-    (void)nChar;
-    (void)nRepCnt;
-    (void)nFlags;
     ExpandSelected();
 }
 
-void CDirTree::IgnoreKey(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    (void)nChar;
-    (void)nRepCnt;
-    (void)nFlags;
-}
+void CDirTree::IgnoreKey(UINT, UINT, UINT) {}
 
 void CDirTree::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {

@@ -5,7 +5,10 @@
 // the block's own, from the device's first read on and a stretch ahead of it. The block names
 // its fill to the waveform layer, so the device plays only what is in and tells the filling
 // how far it has read. Releasing a block stops that thread; the block goes once it has.
-// A block is used from one thread (the document's); only its filling runs beside it.
+// The operations below are called from one thread (the document's). Beside it run only the
+// block's filling and, for a block released while it fills or after it was filled beyond its
+// first bytes, a thread of the release's own that waits for the filling to stop and then
+// gives the memory back, so that the caller waits for neither.
 
 #include "platform/system/file_reader.h"
 

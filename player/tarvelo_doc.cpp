@@ -44,8 +44,7 @@ BOOL CTarveloDoc::OnNewDocument()
     return CDocument::OnNewDocument() ? TRUE : FALSE;
 }
 
-void CTarveloDoc::Serialize(CArchive& ar)
+void CTarveloDoc::Serialize(CArchive&)
 {
     // The player keeps nothing in a document file, in either direction.
-    (void)ar;
 }

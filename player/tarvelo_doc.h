@@ -55,20 +55,27 @@ public:
     // The WAV loader: 0 loaded, -1 not opened, -2 not a WAV file, -3 not PCM, -4 corrupt.
     // The buffer is still being filled when it returns (see pcm_block.h).
     int LoadWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& header, LONG startMs);
-    // What LoadWaveFile from the start gives (result, message, format and header alike, the
-    // buffer released at once: the data pointer null), reading only the header.
-    int CheckWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& header);
+    // What LoadWaveFile from the start gives (result, message, format and m_nDataBytes alike),
+    // reading only the header. The block it asks for goes into a header of its own and is
+    // released at once, so the caller's header and whatever buffer it holds stay as they are.
+    int CheckWaveFile(QString path, WAVEFORMATEX& format);
     // The length in milliseconds that a load of the file from its start would give it, read
     // from its header alone and without a message; -1 for a file that would not load.
     static LONG ReadLengthMs(const QString& path);
     // Bytes of m_waveFormat's data in ms milliseconds, truncated toward zero.
     LONG MillisecondsToBytes(LONG ms) const;
 
-    // The output session. Each returns 0, or -1 after a failure it has reported.
+    // The output session. StartSession, CloseSession and the three Apply operations return 0,
+    // or -1 after a failure they have reported.
     int StartSession();
     int CloseSession(HWAVEOUT hWaveOut, WAVEHDR& header);
+    // The heard position in milliseconds from the file's start (the pause position the session
+    // started from, plus what it has played); -1 when the device cannot tell it (a failed call
+    // has been reported).
     LONG GetPlayPosition();
+    // 0 for MMSYSERR_NOERROR; any other code is shown in a message box, and gives -1.
     int ReportWaveError(MMRESULT code);
+    // x as the device's 16.16 fixed-point factor.
     static DWORD ToFixedPoint(float x);
     int ApplyPlaybackRate();
     int ApplyPitch();

@@ -104,9 +104,10 @@ int CTarveloDoc::LoadWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& heade
     return loadWave(*this, path, format, header, startMs, true);
 }
 
-int CTarveloDoc::CheckWaveFile(QString path, WAVEFORMATEX& format, WAVEHDR& header)
+int CTarveloDoc::CheckWaveFile(QString path, WAVEFORMATEX& format)
 {
-    return loadWave(*this, path, format, header, 0, false);
+    WAVEHDR scratch{};
+    return loadWave(*this, path, format, scratch, 0, false);
 }
 
 LONG CTarveloDoc::ReadLengthMs(const QString& path)

@@ -53,12 +53,10 @@ double scanSeconds(CTarveloDoc& doc, int expected)
 
 int main(int argc, char** argv)
 {
-    bool smoke = false;
     std::vector<int> sizes = {10000, 100000};
     int runs = 15;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0) {
-            smoke = true;
             sizes = {1000};
             runs = 3;
         }
@@ -87,6 +85,5 @@ int main(int argc, char** argv)
         const double scan = tarvelo::bench::median(scans) * 1000, find = tarvelo::bench::median(finds) * 1000;
         std::printf("%-8d %12.2f %12.2f %8.2f\n", count, scan, find, scan / find);
     }
-    (void)smoke;
     return 0;
 }

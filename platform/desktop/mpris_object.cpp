@@ -61,9 +61,8 @@ MprisObject::MprisObject(MprisPlayer& player, MprisIdentity identity)
     m_markClock.start();
 }
 
-QString MprisObject::introspect(const QString& path) const
+QString MprisObject::introspect(const QString&) const
 {
-    (void)path;
     return mprisInterfacesXml();
 }
 

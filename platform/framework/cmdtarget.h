@@ -12,12 +12,7 @@ class CCmdTarget {
 public:
     virtual ~CCmdTarget() = default;
     // Runs the handler for nID (run) or only answers whether there is one (!run).
-    virtual bool OnCmdMsg(UINT nID, bool run)
-    {
-        (void)nID;
-        (void)run;
-        return false;
-    }
+    virtual bool OnCmdMsg([[maybe_unused]] UINT nID, [[maybe_unused]] bool run) { return false; }
 };
 
 template <class T>

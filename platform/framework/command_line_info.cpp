@@ -77,9 +77,8 @@ bool isCommandLineSwitch(const QString& param, QString* name)
     return isSwitch;
 }
 
-void CCommandLineInfo::ParseParam(const QString& param, BOOL flag, BOOL last)
+void CCommandLineInfo::ParseParam(const QString& param, BOOL flag, BOOL)
 {
-    (void)last;
     if (flag) {
         for (const SwitchCommand& entry : kSwitchCommands) {
             if (param.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) {

@@ -35,7 +35,7 @@ BOOL CToolBar::CreateEx(CFrameWnd* parent, UINT id)
 
 BOOL CToolBar::LoadToolBar(UINT resourceId)
 {
-    const ToolBarResource* bar = res::findToolBar(resourceId);
+    const ToolBarResource* bar = resource_set::findToolBar(resourceId);
     if (!bar)
         return FALSE;
     setIconSize(QSize(bar->buttonWidth, bar->buttonHeight));
@@ -44,9 +44,9 @@ BOOL CToolBar::LoadToolBar(UINT resourceId)
             addSeparator();
             continue;
         }
-        const QPixmap own = res::toolBarImage(button.command, bar->buttonWidth, bar->buttonHeight);
+        const QPixmap own = resource_set::toolBarImage(button.command, bar->buttonWidth, bar->buttonHeight);
         const QIcon icon = QIcon::fromTheme(QString::fromUtf8(button.themeIcon), QIcon(own));
-        const QStringList prompt = res::loadString(button.command).split(QLatin1Char('\n'));
+        const QStringList prompt = resource_set::loadString(button.command).split(QLatin1Char('\n'));
         QAction* action = addAction(icon, prompt.value(1));
         action->setProperty("tarveloCommand", button.command);
         action->setToolTip(prompt.value(1));
@@ -160,11 +160,11 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
             if (m_message)
                 return FALSE;
             m_message = label;
-            label->setText(res::loadString(AFX_IDS_IDLEMESSAGE));
+            label->setText(resource_set::loadString(AFX_IDS_IDLEMESSAGE));
             addWidget(label, 1);
             continue;
         }
-        const QString text = res::loadString(ids[i]);
+        const QString text = resource_set::loadString(ids[i]);
         if (text.isEmpty())
             return FALSE;
         label->setAlignment(Qt::AlignCenter);
@@ -189,19 +189,11 @@ QString CStatusBar::MessageText() const
     return m_message ? m_message->text() : QString();
 }
 
-QString CStatusBar::IndicatorText(UINT id) const
-{
-    for (const Indicator& indicator : m_indicators)
-        if (indicator.id == id)
-            return indicator.label->text();
-    return {};
-}
-
 void CStatusBar::RefreshIndicators()
 {
     const QStringList lights = keyboardLights();
     for (const Indicator& indicator : m_indicators) {
         const std::optional<bool> on = lockKeyState(indicator.id, lights);
-        indicator.label->setText(on.value_or(false) ? res::loadString(indicator.id) : QString(""));
+        indicator.label->setText(on.value_or(false) ? resource_set::loadString(indicator.id) : QString(""));
     }
 }

@@ -41,8 +41,6 @@ public:
     BOOL SetIndicators(const UINT* ids, int count);
     void SetMessageText(const QString& text);
     QString MessageText() const;
-    // The indicator pane's text as shown, or a null string for an id it lacks.
-    QString IndicatorText(UINT id) const;
     void RefreshIndicators();
 
 private:

@@ -111,9 +111,8 @@ void CSliderCtrl::SetRangeMax(int max)
         m_slider->setMaximum(max);
 }
 
-void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
+void CSliderCtrl::SetRange(int nMin, int nMax, BOOL)
 {
-    (void)bRedraw;
     if (m_slider)
         m_slider->setRange(nMin, nMax);
 }

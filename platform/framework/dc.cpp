@@ -37,7 +37,6 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont)
     }
     m_font = font;
     m_cellHeight = height > 0 ? height : QFontMetrics(font).height();
-    m_created = true;
     return TRUE;
 }
 
@@ -65,16 +64,6 @@ COLORREF CDC::SetBkColor(COLORREF color)
     return std::exchange(m_bkColor, color);
 }
 
-COLORREF CDC::SetTextColor(COLORREF color)
-{
-    return std::exchange(m_textColor, color);
-}
-
-int CDC::SetBkMode(int mode)
-{
-    return std::exchange(m_bkMode, mode);
-}
-
 CSize CDC::GetTextExtent(const QString& text) const
 {
     const QFontMetrics metrics(currentFont(), m_painter ? m_painter->device() : nullptr);
@@ -87,18 +76,10 @@ BOOL CDC::TextOut(int x, int y, const QString& text)
         return FALSE;
     m_painter->setFont(currentFont());
     const QFontMetrics metrics(currentFont(), m_painter->device());
-    if (m_bkMode == OPAQUE)
-        m_painter->fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), toColor(m_bkColor));
-    m_painter->setPen(toColor(m_textColor));
+    m_painter->fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), toColor(m_bkColor));
+    m_painter->setPen(Qt::black);
     m_painter->drawText(QPoint(x, y + metrics.ascent()), text);
     return TRUE;
-}
-
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
-{
-    if (m_painter)
-        m_painter->fillRect(QRect(x, y, cx, cy), toColor(color));
-    m_bkColor = color;
 }
 
 void CDC::SetViewportOrg(int x, int y)

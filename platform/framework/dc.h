@@ -1,6 +1,6 @@
 #pragma once
-// A drawing context over QPainter, for the screen and the printer alike: opaque text cells,
-// background and text colours, text extents, and a selected font.
+// A drawing context over QPainter, for the screen and the printer alike: opaque text cells
+// in black on a background colour, text extents, and a selected font.
 
 #include "wintypes.h"
 
@@ -15,8 +15,6 @@ constexpr COLORREF RGB(int r, int g, int b)
     return COLORREF(r & 0xFF) | (COLORREF(g & 0xFF) << 8) | (COLORREF(b & 0xFF) << 16);
 }
 
-inline constexpr int OPAQUE = 2;
-inline constexpr int TRANSPARENT = 1;
 inline constexpr LONG FW_DONTCARE = 0;
 
 struct LOGFONT {
@@ -39,14 +37,12 @@ struct LOGFONT {
 class CFont {
 public:
     BOOL CreateFontIndirect(const LOGFONT* logFont);
-    bool IsNull() const { return !m_created; }
     const QFont& font() const { return m_font; }
     LONG cellHeight() const { return m_cellHeight; }
 
 private:
     QFont m_font;
     LONG m_cellHeight = 0;
-    bool m_created = false;
 };
 
 class CDC {
@@ -59,15 +55,11 @@ public:
     // Returns the font that was selected (null: the context's own default font).
     CFont* SelectObject(CFont* font);
     COLORREF SetBkColor(COLORREF color);
-    COLORREF GetBkColor() const { return m_bkColor; }
-    COLORREF SetTextColor(COLORREF color);
-    int SetBkMode(int mode);
-    // The text with its top left at (x, y); in opaque mode its cell is filled with the
-    // background colour first.
+    // The text in black with its top left at (x, y), its cell filled with the background
+    // colour first.
     BOOL TextOut(int x, int y, const QString& text);
     // Width and cell height of the text in the selected font.
     CSize GetTextExtent(const QString& text) const;
-    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
     // The origin of the drawing, for a scrolled view: logical (0, 0) appears at (x, y).
     void SetViewportOrg(int x, int y);
 
@@ -78,6 +70,4 @@ private:
     CFont* m_font = nullptr;
     QFont m_defaultFont;
     COLORREF m_bkColor = RGB(255, 255, 255);
-    COLORREF m_textColor = RGB(0, 0, 0);
-    int m_bkMode = OPAQUE;
 };

@@ -23,7 +23,7 @@ BOOL CDialog::Create()
 {
     if (m_built)
         return TRUE;
-    const DialogTemplate* dialog = res::findDialog(m_nIDTemplate);
+    const DialogTemplate* dialog = resource_set::findDialog(m_nIDTemplate);
     if (!dialog)
         return FALSE;
     setWindowTitle(QString::fromUtf8(dialog->caption ? dialog->caption : ""));
@@ -160,25 +160,6 @@ void DDX_Text(CDataExchange* pDX, UINT id, float& value)
         return;
     }
     value = float(*parsed);
-}
-
-void DDX_Text(CDataExchange* pDX, UINT id, int& value)
-{
-    auto* edit = item<QLineEdit>(pDX, id);
-    if (!edit)
-        return;
-    if (!pDX->m_bSaveAndValidate) {
-        edit->setText(QString::number(value));
-        return;
-    }
-    bool ok = false;
-    const int parsed = edit->text().trimmed().toInt(&ok);
-    if (!ok) {
-        AfxMessageBox(QStringLiteral("Please enter an integer."), MB_OK | MB_ICONEXCLAMATION);
-        pDX->Fail(edit);
-        return;
-    }
-    value = parsed;
 }
 
 void DDX_Radio(CDataExchange* pDX, UINT firstId, int& index)

@@ -16,11 +16,10 @@ public:
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
-    virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
+    virtual void DoDataExchange(CDataExchange*) {}
     // TRUE: controls into members (validating); FALSE: members into controls.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     QWidget* GetDlgItem(UINT id) const;
-    UINT GetTemplateId() const { return m_nIDTemplate; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,8 +49,6 @@ void DDX_Text(CDataExchange* pDX, UINT id, QString& value);
 // scan reads them: blanks skipped, then a leading number, whatever follows it ignored; with
 // no number at the start, "Please enter a number." and the exchange fails.
 void DDX_Text(CDataExchange* pDX, UINT id, float& value);
-// "Please enter an integer." when the text is not one.
-void DDX_Text(CDataExchange* pDX, UINT id, int& value);
 // The index of the checked button in the group that starts at firstId (-1: none).
 void DDX_Radio(CDataExchange* pDX, UINT firstId, int& index);
 void DDX_Check(CDataExchange* pDX, UINT id, int& value);

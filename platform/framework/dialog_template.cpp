@@ -62,7 +62,7 @@ QWidget* makeControl(QWidget* parent, const DialogControl& control, QSize size)
     }
     case ControlKind::Icon: {
         auto* label = new QLabel(parent);
-        label->setPixmap(res::loadIcon(control.iconId).pixmap(size));
+        label->setPixmap(resource_set::loadIcon(control.iconId).pixmap(size));
         return label;
     }
     case ControlKind::Trackbar: {

@@ -18,11 +18,6 @@ CSingleDocTemplate::~CSingleDocTemplate()
     CloseAllDocuments();
 }
 
-QString CSingleDocTemplate::GetDocString(int index) const
-{
-    return res::loadString(m_nIDResource).section(QLatin1Char('\n'), index, index);
-}
-
 void CSingleDocTemplate::CloseAllDocuments()
 {
     CFrameWnd* frame = std::exchange(m_pFrame, nullptr);
@@ -42,13 +37,13 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& systemPath, BOOL 
     if (!m_pDocument) {
         m_pDocument = m_makeDocument ? m_makeDocument() : nullptr;
         if (!m_pDocument) {
-            AfxMessageBox(res::loadString(AFX_IDP_FAILED_TO_CREATE_DOC));
+            AfxMessageBox(resource_set::loadString(AFX_IDP_FAILED_TO_CREATE_DOC));
             return nullptr;
         }
         CCreateContext context{m_pDocument, m_makeView};
         m_pFrame = m_makeFrame ? m_makeFrame() : nullptr;
         if (!m_pFrame || !m_pFrame->LoadFrame(m_nIDResource, &context)) {
-            AfxMessageBox(res::loadString(AFX_IDP_FAILED_TO_CREATE_DOC));
+            AfxMessageBox(resource_set::loadString(AFX_IDP_FAILED_TO_CREATE_DOC));
             CloseAllDocuments();
             return nullptr;
         }
@@ -66,7 +61,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& systemPath, BOOL 
             return nullptr;
         }
         m_pDocument->SetPathName(QString());
-        m_pDocument->SetTitle(res::loadString(AFX_IDS_UNTITLED));
+        m_pDocument->SetTitle(resource_set::loadString(AFX_IDS_UNTITLED));
     } else {
         const std::optional<QString> native = tarvelo::sys::toNativePath(systemPath);
         if (!native) {

@@ -29,11 +29,8 @@ public:
     CDocument* OpenDocumentFile(const QString& systemPath, BOOL makeVisible = TRUE);
     CDocument* GetDocument() const { return m_pDocument; }
     CFrameWnd* GetFrame() const { return m_pFrame; }
-    // Field n of the document string: 0 the window title, 1 the document name, ...
-    QString GetDocString(int index) const;
     // Destroys the frame with its views (each pane saves what it keeps), then the document.
     void CloseAllDocuments();
-    UINT GetResourceId() const { return m_nIDResource; }
 
 private:
     UINT m_nIDResource;

@@ -102,7 +102,8 @@ std::optional<QString> promptFileName(QWidget* owner, bool open, const QString& 
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilter(res::loadString(AFX_IDS_ALLFILTER).replace(QStringLiteral("*.*"), QStringLiteral("*")));
+    dialog.setNameFilter(
+        resource_set::loadString(AFX_IDS_ALLFILTER).replace(QStringLiteral("*.*"), QStringLiteral("*")));
     if (const std::optional<QString> native = toNativePath(initialSystemPath))
         dialog.selectFile(*native);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

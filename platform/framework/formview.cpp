@@ -1,7 +1,6 @@
 #include "platform/framework/formview.h"
 
 #include "platform/framework/controls.h"
-#include "platform/framework/dialog.h"
 #include "platform/framework/dialog_template.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/winapp.h"
@@ -12,7 +11,7 @@ CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId), m_form(new QW
     setFrameShape(QFrame::NoFrame);
     // Where the pane is larger than the template, the form's background fills the rest.
     viewport()->setBackgroundRole(QPalette::Window);
-    if (const DialogTemplate* dialog = res::findDialog(templateId)) {
+    if (const DialogTemplate* dialog = resource_set::findDialog(templateId)) {
         m_form->resize(buildDialogControls(m_form, *dialog));
         // The form's buttons command through the frame's route, as menu items do.
         connectDialogButtons(m_form, *dialog, [this](UINT id) {
@@ -51,13 +50,6 @@ QSize CFormView::sizeHint() const
 {
     const int frame = 2 * frameWidth();
     return m_form->size() + QSize(frame, frame);
-}
-
-BOOL CFormView::UpdateData(BOOL saveAndValidate)
-{
-    CDataExchange dx(m_form, saveAndValidate);
-    DoDataExchange(&dx);
-    return dx.Failed() ? FALSE : TRUE;
 }
 
 void CFormView::keyPressEvent(QKeyEvent* event)

@@ -11,21 +11,16 @@
 
 #include <map>
 
-class CDataExchange;
-
 class CFormView : public CViewWindow<QScrollArea> {
 public:
     explicit CFormView(UINT templateId);
     QWidget* GetDlgItem(UINT id) const;
     void SetDlgItemText(UINT id, const QString& text);
-    UINT GetTemplateId() const { return m_nIDTemplate; }
     // The scroll sizes: the template in pixels, in the font its controls are laid out with.
     CSize GetTotalSize() const;
     // The whole template: a splitter or a frame that asks its panes what they need gets the
     // form's full size, not a scroll area's guess.
     QSize sizeHint() const override;
-    virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
-    BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

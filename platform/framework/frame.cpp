@@ -60,14 +60,14 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context)
 {
     m_nIDResource = resourceId;
     m_pDocument = context ? context->m_pCurrentDoc : nullptr;
-    if (const MenuResource* menu = res::findMenu(resourceId)) {
+    if (const MenuResource* menu = resource_set::findMenu(resourceId)) {
         buildMenu(menuBar(), *menu);
         for (QAction* top : menuBar()->actions())
             if (top->menu())
                 connectMenu(top->menu());
     }
-    setWindowIcon(res::loadIcon(resourceId));
-    setWindowTitle(res::loadString(resourceId).section(QLatin1Char('\n'), 0, 0));
+    setWindowIcon(resource_set::loadIcon(resourceId));
+    setWindowTitle(resource_set::loadString(resourceId).section(QLatin1Char('\n'), 0, 0));
 
     CREATESTRUCT cs;
     if (!PreCreateWindow(cs))
@@ -121,9 +121,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT cs)
     return OnCreateClient(cs, m_pCreateContext) ? 0 : -1;
 }
 
-BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context)
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
 {
-    (void)cs;
     if (!context || !context->m_pNewViewClass)
         return TRUE;
     CView* view = context->m_pNewViewClass();
@@ -261,7 +260,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* document, BOOL makeVisible)
 
 void CFrameWnd::OnUpdateFrameTitle()
 {
-    const QString appTitle = res::loadString(m_nIDResource).section(QLatin1Char('\n'), 0, 0);
+    const QString appTitle = resource_set::loadString(m_nIDResource).section(QLatin1Char('\n'), 0, 0);
     if (m_pDocument && !m_pDocument->GetTitle().isEmpty())
         setWindowTitle(m_pDocument->GetTitle() + QStringLiteral(" - ") + appTitle);
     else
@@ -308,10 +307,9 @@ void CFrameWnd::ActivateNextPane(bool previous)
     next->GetWidget()->setFocus(Qt::TabFocusReason);
 }
 
-void CFrameWnd::EnableDocking(DWORD alignment)
+void CFrameWnd::EnableDocking(DWORD)
 {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    (void)alignment;
 }
 
 void CFrameWnd::DockControlBar(CToolBar* bar)
@@ -322,7 +320,7 @@ void CFrameWnd::DockControlBar(CToolBar* bar)
 
 QString CFrameWnd::GetMessageString(UINT nID) const
 {
-    return res::loadString(nID).section(QLatin1Char('\n'), 0, 0);
+    return resource_set::loadString(nID).section(QLatin1Char('\n'), 0, 0);
 }
 
 void CFrameWnd::SetMessageText(const QString& text)
@@ -374,7 +372,7 @@ void CFrameWnd::connectMenu(QMenu* menu)
     });
     connect(menu, &QMenu::aboutToHide, this, [this] {
         m_menuShowing = false;
-        SetMessageText(res::loadString(AFX_IDS_IDLEMESSAGE));
+        SetMessageText(resource_set::loadString(AFX_IDS_IDLEMESSAGE));
     });
     for (QAction* action : menu->actions())
         if (action->menu())
@@ -396,7 +394,7 @@ void CFrameWnd::onFocusChanged(QWidget* now)
 
 bool CFrameWnd::handleAccelerator(QKeyEvent* key)
 {
-    const AcceleratorTable* table = res::findAccelerators(m_nIDResource);
+    const AcceleratorTable* table = resource_set::findAccelerators(m_nIDResource);
     if (!table)
         return false;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & kAcceleratorModifiers;
@@ -425,7 +423,7 @@ bool CFrameWnd::event(QEvent* event)
         // The menus set the message pane themselves while they are open.
         if (!m_menuShowing) {
             const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-            SetMessageText(tip.isEmpty() ? res::loadString(AFX_IDS_IDLEMESSAGE) : tip);
+            SetMessageText(tip.isEmpty() ? resource_set::loadString(AFX_IDS_IDLEMESSAGE) : tip);
         }
         return true;
     }

@@ -52,10 +52,9 @@ std::unique_ptr<Drag>& drag()
 
 }  // namespace
 
-BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask)
+BOOL CImageList::Create(UINT nBitmapID, int cx, int, COLORREF crMask)
 {
-    (void)nGrow;
-    const QImage strip = res::loadBitmap(nBitmapID);
+    const QImage strip = resource_set::loadBitmap(nBitmapID);
     if (strip.isNull() || cx <= 0)
         return FALSE;
     m_size = CSize{cx, strip.height()};
@@ -121,9 +120,8 @@ BOOL CImageList::DragMove(CPoint pt)
     return TRUE;
 }
 
-BOOL CImageList::DragLeave(CView* pWndLock)
+BOOL CImageList::DragLeave(CView*)
 {
-    (void)pWndLock;
     if (!drag() || !drag()->window)
         return FALSE;
     drag()->window->hide();

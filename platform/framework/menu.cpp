@@ -96,7 +96,7 @@ void buildMenu(QWidget* target, const MenuResource& resource)
 
 BOOL CMenu::LoadMenu(UINT resourceId)
 {
-    const MenuResource* resource = res::findMenu(resourceId);
+    const MenuResource* resource = resource_set::findMenu(resourceId);
     if (!resource)
         return FALSE;
     m_owned = std::make_unique<QMenu>();
@@ -183,24 +183,6 @@ BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT newId, const QString& cap
             return FALSE;
     }
     m_menu->insertAction(before, makeItem(m_menu, flags, newId, caption));
-    return TRUE;
-}
-
-BOOL CMenu::AppendMenu(UINT flags, UINT newId, const QString& caption)
-{
-    return InsertMenu(UINT(-1), flags | MF_BYPOSITION, newId, caption);
-}
-
-BOOL CMenu::ModifyMenu(UINT item, UINT flags, UINT newId, const QString& caption)
-{
-    QAction* action = ActionOf(item, flags);
-    if (!action)
-        return FALSE;
-    action->setSeparator(flags & MF_SEPARATOR);
-    action->setText(caption);
-    action->setProperty(kCommandProperty, newId);
-    action->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
-    setChecked(action, flags & MF_CHECKED);
     return TRUE;
 }
 

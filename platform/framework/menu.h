@@ -29,7 +29,6 @@ public:
     // (LoadMenu), whose first submenu is the one to open.
     BOOL LoadMenu(UINT resourceId);
     QWidget* GetWidget() const { return m_menu; }
-    bool IsNull() const { return m_menu == nullptr; }
 
     int GetMenuItemCount() const;            // -1 for a null menu
     UINT GetMenuItemID(int position) const;  // 0 for a separator, UINT(-1) for a popup
@@ -45,8 +44,6 @@ public:
     UINT GetMenuState(UINT item, UINT flags) const;
 
     BOOL InsertMenu(UINT position, UINT flags, UINT newId, const QString& caption);
-    BOOL AppendMenu(UINT flags, UINT newId, const QString& caption);
-    BOOL ModifyMenu(UINT item, UINT flags, UINT newId, const QString& caption);
     BOOL RemoveMenu(UINT item, UINT flags);
 
     // Opens a popup at a screen point; its chosen command is routed through owner. With

@@ -23,7 +23,6 @@ public:
     // To the front; a path already in the list moves there (paths compare without regard to case).
     void Add(const QString& systemPath);
     void Remove(int index);
-    int GetSize() const { return m_nSize; }
     int GetCount() const { return int(m_files.size()); }
     QString operator[](int index) const { return m_files.value(index); }
     // "&1 c:\...\a.wav": the menu text of entry index.

@@ -20,39 +20,39 @@ void AfxSetResources(const ResourceSet& resources)
     g_resources = resources;
 }
 
-const MenuResource* res::findMenu(UINT id)
+const MenuResource* resource_set::findMenu(UINT id)
 {
     return findById(g_resources.menus, id);
 }
 
-const AcceleratorTable* res::findAccelerators(UINT id)
+const AcceleratorTable* resource_set::findAccelerators(UINT id)
 {
     return findById(g_resources.accelerators, id);
 }
 
-const ToolBarResource* res::findToolBar(UINT id)
+const ToolBarResource* resource_set::findToolBar(UINT id)
 {
     return findById(g_resources.toolBars, id);
 }
 
-const DialogTemplate* res::findDialog(UINT id)
+const DialogTemplate* resource_set::findDialog(UINT id)
 {
     return findById(g_resources.dialogs, id);
 }
 
-QString res::loadString(UINT id)
+QString resource_set::loadString(UINT id)
 {
     const StringResource* entry = findById(g_resources.strings, id);
     return entry ? QString::fromUtf8(entry->text) : QString();
 }
 
-QIcon res::loadIcon(UINT id)
+QIcon resource_set::loadIcon(UINT id)
 {
     const IconResource* icon = findById(g_resources.icons, id);
     return icon ? icon->draw() : QIcon();
 }
 
-QImage res::loadBitmap(UINT id)
+QImage resource_set::loadBitmap(UINT id)
 {
     const BitmapResource* bitmap = findById(g_resources.bitmaps, id);
     return bitmap ? bitmap->draw() : QImage();

@@ -38,7 +38,7 @@ void AfxSetResources(const ResourceSet& resources);
 
 // Lookup by number. Each answers null (or an empty string or icon) for a number the
 // application's resources do not hold.
-namespace res {
+namespace resource_set {
 
 const MenuResource* findMenu(UINT id);
 const AcceleratorTable* findAccelerators(UINT id);
@@ -51,4 +51,4 @@ QImage loadBitmap(UINT id);
 // Print, About), width x height, for a desktop whose icon theme has none; null otherwise.
 QPixmap toolBarImage(UINT command, int width, int height);
 
-}  // namespace res
+}  // namespace resource_set

@@ -10,9 +10,8 @@ CScrollView::CScrollView()
     viewport()->setAutoFillBackground(true);
 }
 
-void CScrollView::SetScrollSizes(int mapMode, CSize total, CSize page, CSize line)
+void CScrollView::SetScrollSizes(int, CSize total, CSize page, CSize line)
 {
-    (void)mapMode;
     m_scaleToFit = false;
     m_total = total;
     m_page = page == sizeDefault ? CSize{total.cx / 10, total.cy / 10} : page;
@@ -44,11 +43,8 @@ void CScrollView::ScrollToPosition(CPoint position)
     verticalScrollBar()->setValue(position.y);
 }
 
-BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+BOOL CScrollView::OnMouseWheel(UINT, short, CPoint)
 {
-    (void)nFlags;
-    (void)zDelta;
-    (void)pt;
     // Inside a splitter the platform's scroll view leaves the wheel to its pane, and Qt's
     // scroll area would move by line steps of its own as well.
     return FALSE;
@@ -80,9 +76,8 @@ void CScrollView::updateBars()
     viewport()->update();
 }
 
-void CScrollView::paintEvent(QPaintEvent* event)
+void CScrollView::paintEvent(QPaintEvent*)
 {
-    (void)event;
     QPainter painter(viewport());
     CDC dc(&painter);
     if (m_scaleToFit && m_total.cx > 0 && m_total.cy > 0) {
@@ -100,9 +95,7 @@ void CScrollView::resizeEvent(QResizeEvent* event)
     updateBars();
 }
 
-void CScrollView::scrollContentsBy(int dx, int dy)
+void CScrollView::scrollContentsBy(int, int)
 {
-    (void)dx;
-    (void)dy;
     viewport()->update();
 }

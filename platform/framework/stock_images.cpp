@@ -107,7 +107,7 @@ constexpr ButtonImage kButtonImages[] = {
 
 }  // namespace
 
-QPixmap res::toolBarImage(UINT command, int width, int height)
+QPixmap resource_set::toolBarImage(UINT command, int width, int height)
 {
     for (const ButtonImage& image : kButtonImages) {
         if (image.command != command)

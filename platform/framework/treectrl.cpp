@@ -122,9 +122,8 @@ LRESULT CTreeCtrl::Notify(NMHDR& header, UINT code)
     return result;
 }
 
-CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
+CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int)
 {
-    (void)nImageListType;
     CImageList* previous = std::exchange(m_pImageList, pImageList);
     if (pImageList) {
         const CSize size = pImageList->GetImageSize();
@@ -133,12 +132,6 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
     for (const auto& entry : m_registry->items)
         RefreshIcon(entry.second);
     return previous;
-}
-
-CImageList* CTreeCtrl::GetImageList(int nImageListType) const
-{
-    (void)nImageListType;
-    return m_pImageList;
 }
 
 void CTreeCtrl::RefreshIcon(QTreeWidgetItem* item) const
@@ -236,15 +229,6 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const
     return HandleOf(parent->child(parent->indexOfChild(item) + 1));
 }
 
-HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const
-{
-    QTreeWidgetItem* item = ItemOf(hItem);
-    if (!item)
-        return nullptr;
-    QTreeWidgetItem* parent = item->parent() ? item->parent() : m_tree->invisibleRootItem();
-    return HandleOf(parent->child(parent->indexOfChild(item) - 1));
-}
-
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const
 {
     QTreeWidgetItem* item = ItemOf(hItem);
@@ -254,17 +238,6 @@ HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const
 HTREEITEM CTreeCtrl::GetSelectedItem() const
 {
     return HandleOf(m_tree->currentItem());
-}
-
-BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
-{
-    QTreeWidgetItem* item = ItemOf(hItem);
-    return item && item->childCount() > 0 ? TRUE : FALSE;
-}
-
-UINT CTreeCtrl::GetCount() const
-{
-    return UINT(m_registry->items.size());
 }
 
 QString CTreeCtrl::GetItemText(HTREEITEM hItem) const

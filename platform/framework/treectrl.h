@@ -113,7 +113,6 @@ public:
 
     // The list the images come from (the control does not own it); the previous one.
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
-    CImageList* GetImageList(int nImageListType) const;
 
     // Null when the parent or the place is no item of the control.
     HTREEITEM InsertItem(const QString& text, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
@@ -127,11 +126,8 @@ public:
     HTREEITEM GetRootItem() const;
     HTREEITEM GetChildItem(HTREEITEM hItem) const;
     HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
-    HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
     HTREEITEM GetParentItem(HTREEITEM hItem) const;
     HTREEITEM GetSelectedItem() const;
-    BOOL ItemHasChildren(HTREEITEM hItem) const;
-    UINT GetCount() const;
 
     QString GetItemText(HTREEITEM hItem) const;
     BOOL SetItemText(HTREEITEM hItem, const QString& text);

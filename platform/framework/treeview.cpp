@@ -22,10 +22,8 @@ public:
         return editor;
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
     {
-        (void)model;
-        (void)index;
         if (auto* edit = qobject_cast<QLineEdit*>(editor))
             m_committed = edit->text();
     }
@@ -62,9 +60,8 @@ CTreeView::CTreeView() : m_treeCtrl(this, this), m_delegate(new LabelDelegate(th
 
 CTreeView::~CTreeView() = default;
 
-void CTreeView::OnStyleChanged(DWORD oldStyle)
+void CTreeView::OnStyleChanged(DWORD)
 {
-    (void)oldStyle;
     setRootIsDecorated(GetStyle() & TVS_LINESATROOT);
     viewport()->update();
 }
@@ -161,9 +158,8 @@ void CTreeView::mouseDoubleClickEvent(QMouseEvent* event)
         m_treeCtrl.Expand(item, TVE_TOGGLE);
 }
 
-void CTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+void CTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint)
 {
-    (void)hint;
     const std::optional<QString> text = m_delegate->TakeCommitted();
     // Closed first: the answer to the edit's end may change the items.
     QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);

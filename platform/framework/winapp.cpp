@@ -76,7 +76,7 @@ BOOL CWinApp::InitInstance()
     // Read here rather than at construction: the application's resources are handed over by
     // its own constructor, which runs after this class's.
     if (m_pszAppName.isEmpty())
-        m_pszAppName = res::loadString(AFX_IDS_APP_TITLE);
+        m_pszAppName = resource_set::loadString(AFX_IDS_APP_TITLE);
     m_endRequests = std::make_unique<tarvelo::sys::TerminationSignals>([this](int) { OnEndRequest(); });
     return TRUE;
 }
@@ -182,7 +182,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
     case CCommandLineInfo::AppUnregister: {
         m_bSaveProfileAtExit = false;
         const bool removed = tarvelo::sys::SettingsStore::removeAll();
-        AfxMessageBox(res::loadString(removed ? AFX_IDP_UNREG_DONE : AFX_IDP_UNREG_FAILURE));
+        AfxMessageBox(resource_set::loadString(removed ? AFX_IDP_UNREG_DONE : AFX_IDP_UNREG_FAILURE));
         return FALSE;
     }
     case CCommandLineInfo::FileNothing:

@@ -43,7 +43,6 @@ public:
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
     // Takes ownership of the one template.
     void AddDocTemplate(CSingleDocTemplate* docTemplate);
-    CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
 
     // The arguments, program name first (QCoreApplication::arguments() unless set).
     QStringList m_commandLine;

@@ -195,84 +195,58 @@ void CWnd::SendWheelMessages()
         Default();
 }
 
-void CWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+void CWnd::OnKeyDown(UINT, UINT, UINT)
 {
-    (void)nChar;
-    (void)nRepCnt;
-    (void)nFlags;
     Default();
 }
 
-void CWnd::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+void CWnd::OnChar(UINT, UINT, UINT)
 {
-    (void)nChar;
-    (void)nRepCnt;
-    (void)nFlags;
     Default();
 }
 
-void CWnd::OnLButtonDown(UINT nFlags, CPoint point)
+void CWnd::OnLButtonDown(UINT, CPoint)
 {
-    (void)nFlags;
-    (void)point;
     Default();
 }
 
-void CWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
+void CWnd::OnLButtonDblClk(UINT, CPoint)
 {
-    (void)nFlags;
-    (void)point;
     Default();
 }
 
-void CWnd::OnRButtonDown(UINT nFlags, CPoint point)
+void CWnd::OnRButtonDown(UINT, CPoint)
 {
-    (void)nFlags;
-    (void)point;
     Default();
 }
 
-void CWnd::OnMouseMove(UINT nFlags, CPoint point)
+void CWnd::OnMouseMove(UINT, CPoint)
 {
-    (void)nFlags;
-    (void)point;
     Default();
 }
 
-void CWnd::OnLButtonUp(UINT nFlags, CPoint point)
+void CWnd::OnLButtonUp(UINT, CPoint)
 {
-    (void)nFlags;
-    (void)point;
     Default();
 }
 
-BOOL CWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint)
 {
-    (void)nFlags;
-    (void)zDelta;
-    (void)pt;
     return Default();
 }
 
-BOOL CWnd::OnMouseHWheel(UINT nFlags, short zDelta, CPoint pt)
+BOOL CWnd::OnMouseHWheel(UINT, short, CPoint)
 {
-    (void)nFlags;
-    (void)zDelta;
-    (void)pt;
     return Default();
 }
 
-BOOL CWnd::OnNotify(UINT id, UINT code)
+BOOL CWnd::OnNotify(UINT, UINT)
 {
-    (void)id;
-    (void)code;
     return FALSE;
 }
 
-BOOL CWnd::OnChildNotify(NMHDR* pNMHDR, LRESULT* pResult)
+BOOL CWnd::OnChildNotify(NMHDR*, LRESULT*)
 {
-    (void)pNMHDR;
-    (void)pResult;
     return FALSE;
 }
 

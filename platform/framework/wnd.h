@@ -106,7 +106,7 @@ protected:
     // Makes widget answer FromWidget with this window object.
     void SetWindowObject(QWidget* widget);
     // The style bits have changed from oldStyle to the current ones.
-    virtual void OnStyleChanged(DWORD oldStyle) { (void)oldStyle; }
+    virtual void OnStyleChanged([[maybe_unused]] DWORD oldStyle) {}
 
     // The window's own processing of the message being handled. One Qt event is both a key's
     // message and its characters', so it runs at most once for them, when first asked for.

@@ -56,10 +56,4 @@ bool matchesNamePattern(const QString& pattern, const QString& name)
     return p.endsWith(QLatin1String(".*")) && globMatch(p.chopped(2), n);
 }
 
-bool nameLess(const QString& a, const QString& b)
-{
-    const int byKey = QString::compare(nameOrderKey(a), nameOrderKey(b), Qt::CaseSensitive);
-    return byKey != 0 ? byKey < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-}
-
 }  // namespace tarvelo::sys

@@ -14,8 +14,4 @@ bool matchesNamePattern(const QString& pattern, const QString& name);
 // The key that orders names the way such a volume lists them (compare keys ordinally).
 QString nameOrderKey(const QString& name);
 
-// Orders two names: by their keys, then (for names that differ only in case, which a Linux
-// directory can hold) by the names themselves, so the order is always the same.
-bool nameLess(const QString& a, const QString& b);
-
 }  // namespace tarvelo::sys

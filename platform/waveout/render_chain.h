@@ -43,7 +43,6 @@ public:
     std::uint64_t renderedFrames() const { return m_rendered; }
     // The frames of the buffer a listener has heard once `heardOutput` output frames were heard.
     std::uint64_t sourceFramesHeard(std::uint64_t heardOutput) const;
-    bool stretching() const { return m_stretching; }
 
 private:
     std::size_t renderDirect(float* out, std::size_t frames);

@@ -110,7 +110,6 @@ MMRESULT Session::write(WAVEHDR* header, UINT size)
         return WAVERR_STILLPLAYING;
     if (m_backendStarted)
         m_backend->stop();
-    m_header = nullptr;
 
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     m_header = header;

@@ -120,7 +120,8 @@ struct Outcome {
     std::vector<QString> texts;
     std::vector<QString> captions;
     WAVEFORMATEX format;
-    WAVEHDR header;  // the data pointer as one of the three below
+    WAVEHDR header;   // the data pointer as one of the three below
+    WAVEHDR earlier;  // the header before, as the earlier load left it
     std::uint64_t dataBytes;
 };
 
@@ -137,7 +138,9 @@ Outcome outcomeOf(bool headerOnly, const QString& path)
     doc.m_waveFormat.cbSize = 0x5A5A;
     MessageBoxRecorder boxes;
     Outcome outcome{};
-    outcome.result = headerOnly ? doc.CheckWaveFile(path, doc.m_waveFormat, doc.m_waveHeader)
+    outcome.earlier = doc.m_waveHeader;
+    outcome.earlier.lpData = kEarlierBuffer;
+    outcome.result = headerOnly ? doc.CheckWaveFile(path, doc.m_waveFormat)
                                 : doc.LoadWaveFile(path, doc.m_waveFormat, doc.m_waveHeader, 0);
     for (const MessageBoxRequest& box : boxes.boxes()) {
         outcome.texts.push_back(box.text);
@@ -152,15 +155,16 @@ Outcome outcomeOf(bool headerOnly, const QString& path)
 }
 
 // The menu's check of a file reads only its header, and tells what a load from the start
-// would: the same result and message, format, header and data size. Only the buffer differs:
-// a load stores a new one, the check none; either keeps the earlier one when the file fails.
+// would: the same result and message, format and data size. Only the header differs: a load
+// stores a new buffer, or keeps the earlier one when the file fails; the check leaves the
+// earlier buffer and its header as they were, whatever the file.
 TEST_P(LoaderTable, TheHeaderCheckGivesTheOutcomeOfALoadFromTheStart)
 {
     const LoaderCase& c = GetParam();
     const QString name = QString::fromLatin1(c.name) + QStringLiteral(".wav");
     const QString path = c.fileExists ? writeDriveFile(name, buildWav(c.layout)) : systemPathOf(name);
     const Outcome loaded = outcomeOf(false, path);
-    Outcome checked = outcomeOf(true, path);
+    const Outcome checked = outcomeOf(true, path);
 
     EXPECT_EQ(checked.result, loaded.result);
     EXPECT_EQ(checked.texts, loaded.texts);
@@ -168,9 +172,8 @@ TEST_P(LoaderTable, TheHeaderCheckGivesTheOutcomeOfALoadFromTheStart)
     EXPECT_EQ(std::memcmp(&checked.format, &loaded.format, sizeof loaded.format), 0) << "the format differs";
     EXPECT_EQ(checked.dataBytes, loaded.dataBytes);
     EXPECT_EQ(loaded.header.lpData, loaded.result == 0 ? kNewBuffer : kEarlierBuffer);
-    EXPECT_EQ(checked.header.lpData, loaded.result == 0 ? nullptr : kEarlierBuffer);
-    checked.header.lpData = loaded.header.lpData;
-    EXPECT_EQ(std::memcmp(&checked.header, &loaded.header, sizeof loaded.header), 0) << "the header differs";
+    EXPECT_EQ(checked.header.lpData, kEarlierBuffer);
+    EXPECT_EQ(std::memcmp(&checked.header, &checked.earlier, sizeof checked.earlier), 0) << "the header changed";
 }
 
 constexpr std::uint16_t kExtensible = 0xFFFE;
@@ -312,7 +315,7 @@ TEST_P(FilesSoxWrites, LoadAndHeaderCheckTakeTheFormatAndTheDataSoxReads)
     EXPECT_EQ(loading.LoadWaveFile(path, loading.m_waveFormat, loading.m_waveHeader, 0), c.result);
     expectFormatIs(loading.m_waveFormat, c.format);
     CTarveloDoc checking;
-    EXPECT_EQ(checking.CheckWaveFile(path, checking.m_waveFormat, checking.m_waveHeader), c.result);
+    EXPECT_EQ(checking.CheckWaveFile(path, checking.m_waveFormat), c.result);
     expectFormatIs(checking.m_waveFormat, c.format);
     if (c.result != 0) {
         EXPECT_EQ(boxes.texts(), (std::vector<QString>(2, QString::fromLatin1(kNotPcm))));
@@ -322,7 +325,7 @@ TEST_P(FilesSoxWrites, LoadAndHeaderCheckTakeTheFormatAndTheDataSoxReads)
     ASSERT_NE(loading.m_waveHeader.lpData, nullptr);
     waitForPcmBlock(loading.m_waveHeader.lpData);
     EXPECT_EQ(QByteArray(loading.m_waveHeader.lpData, qsizetype(loading.m_waveHeader.dwBufferLength)), expectedData);
-    EXPECT_EQ(checking.m_waveHeader.dwBufferLength, loading.m_waveHeader.dwBufferLength);
+    EXPECT_EQ(checking.m_nDataBytes, loading.m_waveHeader.dwBufferLength);
 }
 
 QStringList soxOptions(const char* options)
@@ -381,7 +384,7 @@ TEST(LoaderTruncation, EveryCutOfTheHeaderAndDataGivesItsResult)
             const std::vector<QString> loadTexts = boxes.texts();
             boxes.clear();
             CTarveloDoc checking;
-            EXPECT_EQ(checking.CheckWaveFile(path, checking.m_waveFormat, checking.m_waveHeader), expected);
+            EXPECT_EQ(checking.CheckWaveFile(path, checking.m_waveFormat), expected);
             EXPECT_EQ(boxes.texts(), loadTexts);
         }
     }
@@ -435,7 +438,7 @@ int loadUnderAddressCap(const QString& earlier, const QString& huge)
         return 14;
     // The header check asks for the block as the load does, and so fails alike.
     boxes.clear();
-    if (doc.CheckWaveFile(huge, doc.m_waveFormat, doc.m_waveHeader) != -4)
+    if (doc.CheckWaveFile(huge, doc.m_waveFormat) != -4)
         return 15;
     if (boxes.texts() != std::vector<QString>{QString::fromLatin1(kCorrupt)})
         return 16;
