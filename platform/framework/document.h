@@ -28,7 +28,7 @@ public:
     virtual BOOL OnNewDocument();                            // clears the path name; TRUE
     virtual BOOL OnOpenDocument(const QString& nativePath);  // Serialize from the file
     virtual BOOL OnSaveDocument(const QString& nativePath);  // Serialize into the file
-    virtual void Serialize(CArchive& ar) { (void)ar; }
+    virtual void Serialize(CArchive&) {}
 
     void AddView(CView* pView);
     void RemoveView(CView* pView);

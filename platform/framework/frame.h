@@ -43,11 +43,7 @@ public:
     // Builds the frame from resource resourceId (menu bar, accelerators, icon, title), then
     // PreCreateWindow and OnCreate. FALSE when OnCreate fails.
     BOOL LoadFrame(UINT resourceId, CCreateContext* context);
-    virtual BOOL PreCreateWindow(CREATESTRUCT& cs)
-    {
-        (void)cs;
-        return TRUE;
-    }
+    virtual BOOL PreCreateWindow(CREATESTRUCT&) { return TRUE; }
     // Runs OnCreateClient; -1 on failure.
     virtual int OnCreate(LPCREATESTRUCT cs);
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);

@@ -20,8 +20,6 @@ public:
     // parent: the frame (the splitter becomes its client) or a splitter whose pane id is id.
     BOOL CreateStatic(QWidget* parent, int rows, int cols, UINT id);
     void SetBorder(bool border);
-    int GetRowCount() const { return m_rows; }
-    int GetColumnCount() const { return m_cols; }
     // The pane at (row, col), or null.
     QWidget* GetPane(int row, int col) const;
     UINT IdFromRowCol(int row, int col) const;

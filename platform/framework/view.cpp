@@ -160,9 +160,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
 }
 
-void CView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+void CView::OnPrint(CDC* pDC, CPrintInfo*)
 {
-    (void)pInfo;
     OnDraw(pDC);
 }
 

@@ -20,11 +20,7 @@ public:
     CDocument* GetDocument() const { return m_pDocument; }
     virtual void OnInitialUpdate() {}
     // Before the view's window is made: the style may be changed; FALSE makes no window.
-    virtual BOOL PreCreateWindow(CREATESTRUCT& cs)
-    {
-        (void)cs;
-        return TRUE;
-    }
+    virtual BOOL PreCreateWindow(CREATESTRUCT&) { return TRUE; }
     // The widget that shows this view.
     virtual QWidget* GetWidget() = 0;
     // Invalidate, erase and repaint at once.
@@ -37,22 +33,14 @@ public:
     virtual QWidget* GetPaintSurface() { return GetWidget(); }
 
     // Drawing, for the screen and for the printer alike.
-    virtual void OnDraw(CDC* pDC) { (void)pDC; }
+    virtual void OnDraw(CDC*) {}
     // Printing: the framework's print dialog (OnFilePrint), the default printer without a
     // dialog (OnFilePrintDirect) and the print preview (OnFilePrintPreview), each drawing the
     // pages through OnPrint, which calls OnDraw.
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
-    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
-    {
-        (void)pDC;
-        (void)pInfo;
-    }
+    virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
-    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
-    {
-        (void)pDC;
-        (void)pInfo;
-    }
+    virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     void OnFilePrint();
     void OnFilePrintDirect();
@@ -75,7 +63,7 @@ public:
     BOOL KillTimer(UINT id);
     // Between its SetTimer and its KillTimer.
     bool IsTimerSet(UINT id) const { return m_timers.contains(id); }
-    virtual void OnTimer(UINT id) { (void)id; }
+    virtual void OnTimer(UINT) {}
 
 private:
     friend class CDocument;
