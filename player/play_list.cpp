@@ -111,7 +111,7 @@ void CTarveloDoc::PickRandomIndex()
         return;
     // Reseeded at every pick, so two picks within one second choose the same entry; a draw
     // reaches only the first 32 768 entries of a longer list.
-    tarvelo::RandomSource source(std::uint32_t(tarvelo::currentSeconds()));
+    tarvelo::RandomSource source{std::uint32_t(tarvelo::currentSeconds())};
     m_nCurrent = LONG(source.next() % m_fileList.size());
 }
 

@@ -5,6 +5,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -99,13 +100,14 @@ private:
             snd_pcm_prepare(m_pcm);
             m_pulled = m_heard = 0;
             m_running = true;
-            m_paused = m_ended = false;
+            m_paused = m_ended = m_tailTimed = false;
             break;
         case Command::Pause:
             if (!m_running || m_paused)
                 break;
             m_paused = true;
             updateHeard();
+            m_tailHeard = m_heard;
             if (m_canPause && snd_pcm_state(m_pcm) == SND_PCM_STATE_RUNNING) {
                 snd_pcm_pause(m_pcm, 1);
             } else {
@@ -119,6 +121,7 @@ private:
             if (!m_running || !m_paused)
                 break;
             m_paused = false;
+            m_tailFrom = std::chrono::steady_clock::now();
             if (m_dropped)
                 snd_pcm_prepare(m_pcm);
             else if (snd_pcm_state(m_pcm) == SND_PCM_STATE_PAUSED)
@@ -126,7 +129,7 @@ private:
             m_dropped = false;
             break;
         case Command::Stop:
-            m_running = false;
+            m_running = m_tailTimed = false;
             snd_pcm_drop(m_pcm);
             m_pulled = m_heard = 0;
             break;
@@ -148,6 +151,14 @@ private:
         const std::uint64_t heard =
             delay > 0 ? m_pulled - std::min<std::uint64_t>(std::uint64_t(delay), m_pulled) : m_pulled;
         m_heard = std::max(m_heard, heard);
+        // PipeWire behind the pulse plugin leaves an emptied stream's delay standing at its
+        // last value, short of the end for as long as the stream lives: from the last write
+        // on, what is queued plays out in real time.
+        if (m_tailTimed && !m_paused) {
+            const std::chrono::duration<double> since = std::chrono::steady_clock::now() - m_tailFrom;
+            const auto played = std::uint64_t(since.count() * m_format.frameRate);
+            m_heard = std::max(m_heard, std::min(m_tailHeard + played, m_pulled));
+        }
     }
 
     void writeOut(const float* frames, std::size_t count)
@@ -197,6 +208,11 @@ private:
             lock.lock();
             m_pulled += pulled.frames;
             updateHeard();
+            if (pulled.ended) {
+                m_tailTimed = true;
+                m_tailHeard = m_heard;
+                m_tailFrom = std::chrono::steady_clock::now();
+            }
             // Caught up with the data: the device plays out what it has while more comes in.
             if (!pulled.ended && pulled.frames < m_period)
                 m_wake.wait_for(lock, kDrainPoll);
@@ -222,6 +238,9 @@ private:
     bool m_dropped = false;
     std::uint64_t m_pulled = 0;
     std::uint64_t m_heard = 0;
+    bool m_tailTimed = false;                          // the last frames are written: the tail is timed on the clock
+    std::uint64_t m_tailHeard = 0;                     // heard at the last write, or when paused since
+    std::chrono::steady_clock::time_point m_tailFrom;  // when the last write was made, or when resumed since
     std::thread m_thread;
 };
 

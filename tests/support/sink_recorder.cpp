@@ -149,6 +149,12 @@ bool SinkRecorder::loadSink()
     m_module = loaded.index;
     // Streams that libpulse contexts create from now on in this process play there.
     m_defaultSink.emplace("PULSE_SINK", m_sinkName.c_str());
+    // And so do those of the ALSA backend, through the plugin.
+    m_alsaDefault.emplace(m_sinkName);
+    if (!m_alsaDefault->unavailable().empty()) {
+        m_unavailable = m_alsaDefault->unavailable();
+        return false;
+    }
     return true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // A null sink of the test's own on the PulseAudio server in PULSE_SERVER, made the default for
-// this process's streams (PULSE_SINK, given back at the end), with its monitor recorded from
-// the start. A silent
-// stream keeps the sink running, so the recording keeps the silences and the sink stays at
-// low latency (a sink without a low-latency client renders up to 2 s ahead).
+// this process's streams (PULSE_SINK, and ALSA's default device, given back at the end), with
+// its monitor recorded from the start. A silent stream keeps the sink running, so the recording
+// keeps the silences and the sink stays at low latency (a sink without a low-latency client
+// renders up to 2 s ahead).
 
+#include "tests/support/alsa_on_sink.h"
 #include "tests/support/scoped_env.h"
 
 #include <chrono>
@@ -90,6 +91,7 @@ private:
     std::string m_unavailable;
     std::string m_sinkName;
     std::optional<ScopedEnv> m_defaultSink;
+    std::optional<AlsaOnSink> m_alsaDefault;
     unsigned m_module = unsigned(-1);
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
