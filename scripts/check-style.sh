@@ -7,10 +7,13 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 command -v clang-format >/dev/null || { echo "check-style: clang-format is not installed (Debian: clang-format)" >&2; exit 1; }
 
+# The list first, so that a failing git fails the check instead of leaving nothing to check.
+files=$(git ls-files '*.cpp' '*.h')
+[ -n "$files" ] || { echo "check-style: git lists no C++ file here" >&2; exit 1; }
 unformatted=()
-while IFS= read -r -d '' file; do
+while IFS= read -r file; do
   clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
-done < <(git ls-files -z '*.cpp' '*.h')
+done <<<"$files"
 
 if [ ${#unformatted[@]} -gt 0 ]; then
   {

@@ -6,7 +6,7 @@
 #include "platform/framework/winapp.h"
 #include "platform/framework/resource_set.h"
 
-CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId), m_form(new QWidget)
+CFormView::CFormView(UINT templateId) : m_form(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
     // Where the pane is larger than the template, the form's background fills the rest.

@@ -26,7 +26,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    UINT m_nIDTemplate;
     QWidget* m_form;  // the template's face, holding its controls
     // The controls found so far by id: a position timer asks for its slider twenty times a
     // second. A control deleted since is looked up afresh.
