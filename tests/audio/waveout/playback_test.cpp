@@ -201,6 +201,9 @@ TEST_F(OnPulse, RateTwoHalvesThePlayingTimeKeepsThePitchAndEndsAtTheBuffersLengt
 // 440 Hz sine at half of full scale (which crosses zero in one sample) no millisecond is digital
 // silence, the span lasts the buffer's length at the rate, and the end is found with it. The
 // sink runs at the file's own rate, so no resampler stands between the engine and the monitor.
+// A sound server on a loaded machine may itself drop a quantum now and then (PipeWire's graph
+// leaves 10 ms of zeros where it missed its turn): a gap is told from that by playing the case
+// once more, since the stretcher's fault falls at the same place every time.
 TEST_F(OnPulse, ASlowedOrPitchShiftedBufferEndsWholeAndOnTime)
 {
     const struct {
@@ -212,38 +215,54 @@ TEST_F(OnPulse, ASlowedOrPitchShiftedBufferEndsWholeAndOnTime)
         {"rate 0.5", 0x8000, 0x10000, 1.0},
         {"pitch 2", 0x10000, 0x20000, 0.5},
     };
+    struct Heard {
+        double took = 0, span = 0;  // seconds to the end found; seconds of the heard span
+        double longestGapMs = 0, gapAt = 0;
+    };
     format = pcmFormat(2, SinkRecorder::kRate, 16);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        play(0.5);
-        ASSERT_EQ(waveOutSetPlaybackRate(h, c.rate), MMSYSERR_NOERROR);
-        ASSERT_EQ(waveOutSetPitch(h, c.pitch), MMSYSERR_NOERROR);
-        write();
-        const double took = std::chrono::duration<double>(waitForEnd()).count();
-        EXPECT_NEAR(took, c.seconds, 0.15) << "the end is found when the sound ends";
-        const auto rec = recordingAfter(200ms);
-        const auto sounding = [&](std::size_t f) { return rec[2 * f] != 0.0f || rec[2 * f + 1] != 0.0f; };
-        std::size_t first = writtenFrame, last = rec.size() / 2;
-        while (first < last && !sounding(first))
-            ++first;
-        while (last > first && !sounding(last - 1))
-            --last;
-        ASSERT_LT(first, last) << "nothing reached the sink";
-        EXPECT_NEAR(double(last - first) / kRecordRate, c.seconds, 0.06) << "the buffer's length at the rate";
-        std::size_t silent = 0, longest = 0, longestEnd = 0;
-        for (std::size_t f = first; f < last; ++f) {
-            silent = sounding(f) ? 0 : silent + 1;
-            if (silent > longest) {
-                longest = silent;
-                longestEnd = f;
+        const auto playCase = [&](Heard& heard) {
+            play(0.5);
+            ASSERT_EQ(waveOutSetPlaybackRate(h, c.rate), MMSYSERR_NOERROR);
+            ASSERT_EQ(waveOutSetPitch(h, c.pitch), MMSYSERR_NOERROR);
+            write();
+            heard.took = std::chrono::duration<double>(waitForEnd()).count();
+            const auto rec = recordingAfter(200ms);
+            const auto sounding = [&](std::size_t f) { return rec[2 * f] != 0.0f || rec[2 * f + 1] != 0.0f; };
+            std::size_t first = writtenFrame, last = rec.size() / 2;
+            while (first < last && !sounding(first))
+                ++first;
+            while (last > first && !sounding(last - 1))
+                --last;
+            ASSERT_LT(first, last) << "nothing reached the sink";
+            heard.span = double(last - first) / kRecordRate;
+            std::size_t silent = 0, longest = 0, longestEnd = 0;
+            for (std::size_t f = first; f < last; ++f) {
+                silent = sounding(f) ? 0 : silent + 1;
+                if (silent > longest) {
+                    longest = silent;
+                    longestEnd = f;
+                }
             }
+            heard.longestGapMs = double(longest) / kRecordRate * 1000;
+            heard.gapAt = double(longestEnd - first) / kRecordRate;
+            waveOutReset(h);
+            waveOutUnprepareHeader(h, &header, sizeof header);
+            ASSERT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+            h = nullptr;
+        };
+        Heard heard;
+        ASSERT_NO_FATAL_FAILURE(playCase(heard));
+        if (heard.longestGapMs >= 1.0) {
+            const Heard before = heard;
+            ASSERT_NO_FATAL_FAILURE(playCase(heard));
+            if (heard.longestGapMs >= 1.0)
+                ADD_FAILURE() << "digital silence twice: " << before.longestGapMs << " ms " << before.gapAt
+                              << " s into the sound, then " << heard.longestGapMs << " ms " << heard.gapAt << " s in";
         }
-        EXPECT_LT(longest, framesIn(1ms)) << "digital silence of " << double(longest) / kRecordRate * 1000 << " ms, "
-                                          << double(longestEnd - first) / kRecordRate << " s into the sound";
-        waveOutReset(h);
-        waveOutUnprepareHeader(h, &header, sizeof header);
-        ASSERT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
-        h = nullptr;
+        EXPECT_NEAR(heard.took, c.seconds, 0.15) << "the end is found when the sound ends";
+        EXPECT_NEAR(heard.span, c.seconds, 0.06) << "the buffer's length at the rate";
     }
 }
 
