@@ -52,6 +52,15 @@ protected:
         EXPECT_EQ(m_device.openSessions(), shown.sessions);
         EXPECT_EQ(Doc().m_dwPausePosition, shown.pausePosition);
     }
+    // One file of the given length as the play list, played and paused after `heard`.
+    void PausedAfter(const QString& name, int lengthMs, std::chrono::milliseconds heard)
+    {
+        SelectFiles({MakeWav(name, lengthMs)});
+        Click(IDC_PLAY);
+        Hear(heard);
+        Click(IDC_PLAY);
+        ASSERT_EQ(Doc().m_dwPausePosition, DWORD(heard.count()));
+    }
 };
 
 TEST_F(TransportTest, PlayStartsPausesAtTheDevicePositionAndResumesFromItInANewSession)
@@ -176,11 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Transport, FailedStartTest,
 
 TEST_F(TransportTest, AFailedResumeKeepsThePausePositionForTheNextResume)
 {
-    SelectFiles({MakeWav(QStringLiteral("a.wav"), 5000)});
-    Click(IDC_PLAY);
-    Hear(1000ms);
-    Click(IDC_PLAY);
-    ASSERT_EQ(Doc().m_dwPausePosition, 1000u);
+    ASSERT_NO_FATAL_FAILURE(PausedAfter(QStringLiteral("a.wav"), 5000, 1000ms));
 
     m_device.failNext(Call::Open, MMSYSERR_ALLOCATED);
     Click(IDC_PLAY);
@@ -402,11 +407,7 @@ TEST_F(TransportTest, AFileThatShrinksWhilePlayingEndsAtTheDevicesEndOfBuffer)
 // has ended it: the pause position is held to this file's length, inside the slider's range.
 TEST_F(TransportTest, APausePastTheFilesEndIsHeldToItsLength)
 {
-    SelectFiles({MakeWav(QStringLiteral("long.wav"), 5000)});
-    Click(IDC_PLAY);
-    Hear(3000ms);
-    Click(IDC_PLAY);
-    ASSERT_EQ(Doc().m_dwPausePosition, 3000u);
+    ASSERT_NO_FATAL_FAILURE(PausedAfter(QStringLiteral("long.wav"), 5000, 3000ms));
     SelectFiles({MakeWav(QStringLiteral("short.wav"), 2000)});
     // Clicked without running the event loop between: no tick may come first.
     auto* play = qobject_cast<QAbstractButton*>(Panel()->GetDlgItem(IDC_PLAY));
