@@ -2,6 +2,7 @@
 // the caller's thread posts a command and waits for the thread to carry it out.
 
 #include "platform/waveout/backend.h"
+#include "platform/waveout/stream_clock.h"
 
 #include <alsa/asoundlib.h>
 
@@ -17,6 +18,14 @@ namespace {
 
 constexpr unsigned kLatencyUs = 40000;
 constexpr auto kDrainPoll = std::chrono::milliseconds(5);
+
+// The stream clock's time: microseconds of the monotonic clock.
+std::uint64_t nowUsec()
+{
+    return std::uint64_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
 
 // libasound writes every step of a failed open to stderr ("ALSA lib conf.c: ..."), eight lines
 // for a machine without a card; the reason that the caller shows is the one report.
@@ -100,14 +109,15 @@ private:
             snd_pcm_prepare(m_pcm);
             m_pulled = m_heard = 0;
             m_running = true;
-            m_paused = m_ended = m_tailTimed = false;
+            m_paused = m_ended = false;
+            m_tail.reset();
             break;
         case Command::Pause:
             if (!m_running || m_paused)
                 break;
             m_paused = true;
+            m_tail.cork(nowUsec());
             updateHeard();
-            m_tailHeard = m_heard;
             if (m_canPause && snd_pcm_state(m_pcm) == SND_PCM_STATE_RUNNING) {
                 snd_pcm_pause(m_pcm, 1);
             } else {
@@ -121,7 +131,7 @@ private:
             if (!m_running || !m_paused)
                 break;
             m_paused = false;
-            m_tailFrom = std::chrono::steady_clock::now();
+            m_tail.uncork(nowUsec());
             if (m_dropped)
                 snd_pcm_prepare(m_pcm);
             else if (snd_pcm_state(m_pcm) == SND_PCM_STATE_PAUSED)
@@ -129,7 +139,8 @@ private:
             m_dropped = false;
             break;
         case Command::Stop:
-            m_running = m_tailTimed = false;
+            m_running = false;
+            m_tail.reset();
             snd_pcm_drop(m_pcm);
             m_pulled = m_heard = 0;
             break;
@@ -154,11 +165,9 @@ private:
         // PipeWire behind the pulse plugin leaves an emptied stream's delay standing at its
         // last value, short of the end for as long as the stream lives: from the last write
         // on, what is queued plays out in real time.
-        if (m_tailTimed && !m_paused) {
-            const std::chrono::duration<double> since = std::chrono::steady_clock::now() - m_tailFrom;
-            const auto played = std::uint64_t(since.count() * m_format.frameRate);
-            m_heard = std::max(m_heard, std::min(m_tailHeard + played, m_pulled));
-        }
+        if (m_tail.begun())
+            m_heard = std::max(m_heard,
+                               m_tailHeard + mostHeard(m_tail, m_pulled - m_tailHeard, nowUsec(), m_format.frameRate));
     }
 
     void writeOut(const float* frames, std::size_t count)
@@ -209,9 +218,9 @@ private:
             m_pulled += pulled.frames;
             updateHeard();
             if (pulled.ended) {
-                m_tailTimed = true;
                 m_tailHeard = m_heard;
-                m_tailFrom = std::chrono::steady_clock::now();
+                m_tail.reset();
+                m_tail.begin(nowUsec());
             }
             // Caught up with the data: the device plays out what it has while more comes in.
             if (!pulled.ended && pulled.frames < m_period)
@@ -238,9 +247,10 @@ private:
     bool m_dropped = false;
     std::uint64_t m_pulled = 0;
     std::uint64_t m_heard = 0;
-    bool m_tailTimed = false;                          // the last frames are written: the tail is timed on the clock
-    std::uint64_t m_tailHeard = 0;                     // heard at the last write, or when paused since
-    std::chrono::steady_clock::time_point m_tailFrom;  // when the last write was made, or when resumed since
+    // From the last write on, the tail is timed on the clock: what was heard then, and the
+    // time played since (begun at the last write, corked while paused).
+    std::uint64_t m_tailHeard = 0;
+    PlayedTime m_tail;
     std::thread m_thread;
 };
 
