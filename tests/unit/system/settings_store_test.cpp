@@ -82,10 +82,8 @@ TEST_F(SettingsStoreTest, StringsRoundTripWhateverTheyHold)
     const char* values[] = {"c:\\Music\\My Songs", "", "a, b, c", "@Variant(x)", "  padded  ", "x=y;z#w", "\"quoted\"",
                             "caf\xC3\xA9 \xE2\x99\xAB", "line1\nline2", "true", "42",
                             // what the file's own escapes and markers would take
-                            "@at", "@@twice", "@ByteArray(x)", "back\\slash\\", "tab\there",
-                            "\x01"
-                            "af",
-                            "semi;colon", "\xF0\x9F\x8E\xB5 beyond the first plane", " ", "\"", "a=b", "%20 [Section]"};
+                            "@at", "@@twice", "@ByteArray(x)", "back\\slash\\", "tab\there", "\001af", "semi;colon",
+                            "\xF0\x9F\x8E\xB5 beyond the first plane", " ", "\"", "a=b", "%20 [Section]"};
     for (const char* value : values) {
         const QString v = QString::fromUtf8(value);
         ASSERT_TRUE(SettingsStore::writeString(QStringLiteral("Options"), QStringLiteral("Command"), v));
