@@ -156,6 +156,9 @@ std::optional<IniEntries> entriesOf(const QString& path, int* error)
 // written here, and read back through QSettings before it takes the old file's place.
 bool store(const QString& key, const QVariant& value)
 {
+    // Each save rewrites the file from what it read: two at once in this process would lose one.
+    static std::mutex saving;
+    const std::lock_guard<std::mutex> one(saving);
     const std::optional<QString> target = usableTarget();
     if (!target)
         return false;
