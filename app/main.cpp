@@ -3,6 +3,7 @@
 
 #include "app/tarvelo_app.h"
 #include "platform/framework/command_line_info.h"
+#include "platform/system/file_size_signal.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -34,6 +35,9 @@ constexpr const char* kVersion = "Tarvelo Version 1.0\n";
 
 int main(int argc, char* argv[])
 {
+    // A settings save past a file-size limit then fails and is reported, instead of ending the
+    // player with the file half-written.
+    tarvelo::sys::ignoreFileSizeSignal();
     // Answered before any window system is needed.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {

@@ -1,5 +1,8 @@
 #include "platform/system/settings_store.h"
 
+#include "platform/system/ini_text.h"
+#include "platform/system/whole_file_write.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,12 +10,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvelo::sys {
 
@@ -103,54 +109,89 @@ std::optional<QString> usableTarget()
     return std::nullopt;
 }
 
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const QString& path)
+// Said once for each file and reason, like an unusable file.
+void reportUnsaved(const QString& path, const QString& why)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    static std::mutex lock;
+    static QSet<QString> said;
+    const QString line =
+        QStringLiteral("tarvelo: the settings could not be saved to \"%1\" (%2); the file is left as it was")
+            .arg(path, why);
+    const std::lock_guard<std::mutex> guard(lock);
+    if (said.contains(line))
+        return;
+    said.insert(line);
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}
+
+QString describe(const char* step, int error)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Every key of the file as QSettings reads it; nothing when the file is there but cannot be
+// read, since a save from what was read would then drop what was not.
+std::optional<IniEntries> entriesOf(const QString& path, int* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno != ENOENT) {
+        *error = errno;
         return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino};
+    }
+    if (fd >= 0)
+        ::close(fd);
+    QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() == QSettings::AccessError) {
+        *error = EACCES;
+        return std::nullopt;
+    }
+    IniEntries entries;
+    for (const QString& key : settings.allKeys())
+        entries.append({key, settings.value(key)});
+    return entries;
 }
 
-// A format error met while reading the file stays QSettings' status for good and hides how
-// the save went. A committed save always renames a new file over the target, so the target
-// itself tells.
-bool saved(QSettings::Status status, const std::optional<FileIdentity>& before,
-           const std::optional<FileIdentity>& after)
-{
-    if (status == QSettings::FormatError)
-        return after && after != before;
-    return status == QSettings::NoError;
-}
-
-// QSettings keeps a change that it could not save and would show it to every later reader in
-// this process as if stored; put the old value back in that case, so a failed write changes
-// nothing.
+// QSettings' own save renames its new file over the old one even when a write failed (a file
+// cut at a file-size limit or a full disk replaced the whole store), so the new text is
+// written here, and read back through QSettings before it takes the old file's place.
 bool store(const QString& key, const QVariant& value)
 {
+    // Each save rewrites the file from what it read: two at once in this process would lose one.
+    static std::mutex saving;
+    const std::lock_guard<std::mutex> one(saving);
     const std::optional<QString> target = usableTarget();
     if (!target)
         return false;
-    QSettings settings(SettingsStore::filePath(), QSettings::IniFormat);
-    const QVariant old = settings.value(key);
+    int error = 0;
+    std::optional<IniEntries> entries = entriesOf(*target, &error);
+    if (!entries) {
+        reportUnsaved(*target, describe("read", error));
+        return false;
+    }
+    const auto old =
+        std::find_if(entries->begin(), entries->end(), [&](const auto& entry) { return entry.first == key; });
     // The file holds text: a value that is already there as the same text needs no save.
-    if (old.isValid() && old.toString() == value.toString())
+    if (old != entries->end() && old->second.isValid() && old->second.toString() == value.toString())
         return true;
-    const std::optional<FileIdentity> before = identityOf(*target);
-    settings.setValue(key, value);
-    settings.sync();
-    if (saved(settings.status(), before, identityOf(*target)))
-        return true;
-    if (old.isValid())
-        settings.setValue(key, old);
+    if (old != entries->end())
+        old->second = value;
     else
-        settings.remove(key);
-    return false;
+        entries->append({key, value});
+    const QByteArray text = iniText(*entries);
+    if (!QDir().mkpath(QFileInfo(*target).path())) {
+        reportUnsaved(*target, describe("create", errno ? errno : EACCES));
+        return false;
+    }
+    const auto readsBackTheSame = [&](const QString& written) {
+        int readError = 0;
+        const std::optional<IniEntries> back = entriesOf(written, &readError);
+        return back && iniText(*back) == text;
+    };
+    if (const std::optional<WriteFailure> failure = replaceFileWhole(*target, text, readsBackTheSame)) {
+        reportUnsaved(*target, describe(failure->step, failure->error));
+        return false;
+    }
+    return true;
 }
 
 std::optional<QVariant> load(const QString& key)

@@ -8,6 +8,11 @@
 // the name (a directory, FIFO, socket or device node, itself or at the end of the links, or a
 // link into a missing folder) is left untouched: reads give their defaults, writes fail, and
 // one line on stderr says why.
+//
+// A save is whole or not made: the new text goes to a temporary file beside the target, which
+// replaces the old file only once it is all written, on the disk and reads back as meant. A
+// save that fails (a full disk, a file-size limit, a folder that takes no new file) leaves the
+// old file byte for byte, returns false and says so on stderr once.
 
 #include <QString>
 

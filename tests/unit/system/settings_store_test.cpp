@@ -1,7 +1,9 @@
 #include "platform/system/settings_store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -77,9 +79,11 @@ TEST_F(SettingsStoreTest, MissingValuesGiveTheDefault)
 
 TEST_F(SettingsStoreTest, StringsRoundTripWhateverTheyHold)
 {
-    const char* values[] = {"c:\\Music\\My Songs", "",        "a, b, c",    "@Variant(x)",
-                            "  padded  ",          "x=y;z#w", "\"quoted\"", "caf\xC3\xA9 \xE2\x99\xAB",
-                            "line1\nline2",        "true",    "42"};
+    const char* values[] = {"c:\\Music\\My Songs", "", "a, b, c", "@Variant(x)", "  padded  ", "x=y;z#w", "\"quoted\"",
+                            "caf\xC3\xA9 \xE2\x99\xAB", "line1\nline2", "true", "42",
+                            // what the file's own escapes and markers would take
+                            "@at", "@@twice", "@ByteArray(x)", "back\\slash\\", "tab\there", "\001af", "semi;colon",
+                            "\xF0\x9F\x8E\xB5 beyond the first plane", " ", "\"", "a=b", "%20 [Section]"};
     for (const char* value : values) {
         const QString v = QString::fromUtf8(value);
         ASSERT_TRUE(SettingsStore::writeString(QStringLiteral("Options"), QStringLiteral("Command"), v));
@@ -371,4 +375,44 @@ TEST_F(SettingsStoreTest, ASaveThatCannotBeMadeFailsWhateverTheReadMet)
         EXPECT_EQ(entryAt(linked).bytes, settings) << c.name;
     }
     ::chmod(folder.constData(), 0755);
+}
+
+// A save rewrites the whole file: what else the file holds, as QSettings itself wrote it, keys
+// of no section, nested keys, lists and typed values included, reads back the same after it.
+TEST_F(SettingsStoreTest, ASaveKeepsEverythingElseInTheFile)
+{
+    ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral("kovra")));
+    QVariantMap others;
+    others[QStringLiteral("TopLevel")] = QStringLiteral("no section");
+    others[QStringLiteral("General/Key")] = QStringLiteral("in a section named General");
+    others[QStringLiteral("Deep/Er/Key")] = QStringLiteral("nested");
+    others[QStringLiteral("Recent File List/File1")] = QStringLiteral("c:\\a, b.wav");
+    others[QStringLiteral("Lists/Several")] = QStringList{QStringLiteral("a"), QStringLiteral(" b "), QString()};
+    others[QStringLiteral("Typed/Bytes")] = QByteArray("\x00\xFFraw", 5);
+    others[QStringLiteral("Typed/Stamp")] = QDateTime(QDate(2026, 12, 26), QTime(6, 0), Qt::UTC);
+    others[QStringLiteral("Typed/Number")] = 1.5;
+    others[QStringLiteral("Typed/Rect")] = QRect(1, 2, 3, 4);
+    others[QStringLiteral("Caf\u00e9 \u266b/K\u00e9y")] = QStringLiteral("names beyond ASCII");
+    {
+        QSettings written(iniPath(), QSettings::IniFormat);
+        for (auto it = others.cbegin(); it != others.cend(); ++it)
+            written.setValue(it.key(), it.value());
+        written.sync();
+        ASSERT_EQ(written.status(), QSettings::NoError);
+    }
+    QVariantMap before;
+    {
+        const QSettings read(iniPath(), QSettings::IniFormat);
+        for (const QString& key : read.allKeys())
+            before[key] = read.value(key);
+    }
+    ASSERT_EQ(before.size(), others.size());
+
+    ASSERT_TRUE(
+        SettingsStore::writeString(QStringLiteral("File"), QStringLiteral("Directory"), QStringLiteral("d:\\new")));
+    const QSettings after(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(after.value(QStringLiteral("File/Directory")).toString(), QStringLiteral("d:\\new"));
+    EXPECT_EQ(after.allKeys().size(), before.size() + 1);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
 }
