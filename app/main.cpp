@@ -66,6 +66,5 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral(TARVELO_APP_ID));
     if (!theApp.InitInstance())
         return theApp.ExitInstance() == 0 ? 0 : 1;
-    QApplication::exec();
-    return theApp.ExitInstance();
+    return theApp.Run();
 }

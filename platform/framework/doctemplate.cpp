@@ -31,6 +31,12 @@ void CSingleDocTemplate::CloseAllDocuments()
     delete document;
 }
 
+void CSingleDocTemplate::AbandonDocuments()
+{
+    m_pFrame = nullptr;
+    m_pDocument = nullptr;
+}
+
 CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& systemPath, BOOL makeVisible)
 {
     bool created = false;

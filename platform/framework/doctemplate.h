@@ -31,6 +31,9 @@ public:
     CFrameWnd* GetFrame() const { return m_pFrame; }
     // Destroys the frame with its views (each pane saves what it keeps), then the document.
     void CloseAllDocuments();
+    // Forgets the frame and the document without destroying them: for a process that ends
+    // while they are open, where their destruction would need what has gone.
+    void AbandonDocuments();
 
 private:
     UINT m_nIDResource;

@@ -21,12 +21,38 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <cstdlib>
 
 using tarvelo::sys::SettingsStore;
 
 namespace {
 CWinApp* g_app = nullptr;
+// The application whose message loop runs, while it runs: an exit() from inside the loop ends it.
+CWinApp* g_running = nullptr;
+
+// Registered once, when a loop first starts, so that it comes after Qt's own exit-time
+// cleanups were registered and runs before them.
+void endTheRunningApplication()
+{
+    CWinApp* app = std::exchange(g_running, nullptr);
+    // Only the loop's own thread ends it: from another one, the loop's thread may be anywhere,
+    // holding anything.
+    if (!app || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    // A modal window of a command lives on a stack that is never unwound: the frame must not
+    // delete it as its child.
+    for (int left = 64; left > 0; --left) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        modal->hide();
+        modal->setParent(nullptr);
+    }
+    app->ExitInstance();
 }
+}  // namespace
 
 CWinApp::CWinApp(const QString& appName) : m_pszAppName(appName)
 {
@@ -35,6 +61,13 @@ CWinApp::CWinApp(const QString& appName) : m_pszAppName(appName)
 
 CWinApp::~CWinApp()
 {
+    if (g_running == this)
+        g_running = nullptr;
+    // A frame and document still open here outlived the exit: the process is ending without
+    // it, and with a static application object Qt may be gone already. They are left as they
+    // are rather than torn down over what no longer stands.
+    if (m_pDocTemplate)
+        m_pDocTemplate->AbandonDocuments();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -85,6 +118,10 @@ int CWinApp::ExitInstance()
 {
     if (m_pDocTemplate)
         m_pDocTemplate->CloseAllDocuments();
+    // A request from here on waits unread until the process has ended, and what the event loop
+    // watched for it goes now, while Qt stands.
+    if (m_endRequests)
+        m_endRequests->stopListening();
     if (!m_bSaveProfileAtExit)
         return 0;
     if (m_pRecentFileList)
@@ -92,6 +129,16 @@ int CWinApp::ExitInstance()
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), m_nNumPreviewPages);
     return 0;
+}
+
+int CWinApp::Run()
+{
+    static const bool registered = std::atexit(endTheRunningApplication) == 0;
+    if (registered)
+        g_running = this;
+    QApplication::exec();
+    g_running = nullptr;
+    return ExitInstance();
 }
 
 void CWinApp::OnEndRequest()

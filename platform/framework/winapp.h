@@ -33,6 +33,12 @@ public:
     // After the message loop: the frame and document close, then the recent-file list and the
     // print-preview page count are saved (unless a registration switch ran).
     virtual int ExitInstance();
+    // The message loop between InitInstance and ExitInstance; its result is ExitInstance's.
+    // A process that is ended from inside the loop by exit() (Qt's X11 platform does so when
+    // its display goes away) runs ExitInstance from an exit handler, before any static object
+    // is destroyed: the windows close while Qt still stands, the sound output is released while
+    // its thread still runs, and what the exit saves is saved.
+    int Run();
     // A request to end the process: modal windows are dismissed, the main window closes and
     // the message loop ends.
     virtual void OnEndRequest();

@@ -1,6 +1,5 @@
 #include "platform/system/termination_signals.h"
 
-#include <QPointer>
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -40,8 +39,8 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : m_on
     m_readEnd = ends[0];
     m_writeEnd = ends[1];
     g_writeEnd.store(m_writeEnd);
-    m_notifier = new QSocketNotifier(m_readEnd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::deliver);
+    m_notifier = std::make_unique<QSocketNotifier>(m_readEnd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { deliver(); });
 
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
@@ -56,13 +55,14 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal) : m_on
 
 TerminationSignals::~TerminationSignals()
 {
+    *m_alive = false;
+    stopListening();
     if (m_readEnd < 0)
         return;
     // The handlers go first, so that no handler runs on a closed pipe.
     for (std::size_t i = 0; i < kSignals.size(); ++i)
         ::sigaction(kSignals[i], &m_former[i], nullptr);
     g_writeEnd.store(-1);
-    delete m_notifier;
     ::close(m_readEnd);
     ::close(m_writeEnd);
 }
@@ -76,10 +76,26 @@ void TerminationSignals::deliver()
     if (last == 0)
         return;
     m_notifier->setEnabled(false);
-    const QPointer<TerminationSignals> alive(this);
+    const std::shared_ptr<bool> alive = m_alive;
+    m_delivering = true;
     m_onSignal(last);
-    if (alive)
+    if (!*alive)
+        return;
+    m_delivering = false;
+    if (m_notifier)
         m_notifier->setEnabled(true);
+}
+
+void TerminationSignals::stopListening()
+{
+    if (!m_notifier)
+        return;
+    m_notifier->setEnabled(false);
+    // A delivery in progress is inside the notifier's signal: it goes once that returns.
+    if (m_delivering)
+        m_notifier.release()->deleteLater();
+    else
+        m_notifier.reset();
 }
 
 }  // namespace tarvelo::sys
