@@ -132,7 +132,8 @@ void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item, std::optional<QList
         child = next;
     }
 
-    // Hidden directories are listed too; a directory that cannot be searched lists none.
+    // Hidden directories are listed too; a directory that cannot be searched lists none, and
+    // says why when its path is longer than the system can open.
     QStringList names;
     using tarvelo::sys::SearchEntries;
     tarvelo::sys::FileResult failure;
