@@ -132,13 +132,17 @@ void CDirTree::FillChildren(CTreeCtrl& tree, HTREEITEM item, std::optional<QList
         child = next;
     }
 
-    // Hidden directories are listed too; a directory that cannot be searched lists none.
+    // Hidden directories are listed too; a directory that cannot be searched lists none, and
+    // says why when its path is longer than the system can open.
     QStringList names;
     using tarvelo::sys::SearchEntries;
+    tarvelo::sys::FileResult failure;
     const auto entries =
-        tarvelo::sys::findFiles(pattern, everyEntry ? SearchEntries::All : SearchEntries::DirectoriesOnly);
+        tarvelo::sys::findFiles(pattern, everyEntry ? SearchEntries::All : SearchEntries::DirectoriesOnly, &failure);
     if (everyEntry)
         *everyEntry = entries;
+    if (!entries)
+        Warn(tree, Operation::list, failure);
     if (entries) {
         for (const tarvelo::sys::FileEntry& entry : *entries)
             if (entry.isDirectory && !entry.isDots)

@@ -68,9 +68,9 @@ private:
     // The selected directory becomes the document's: its play list, the title, the menus.
     void SelectDirectory();
     void OnDestroy();
-    // A failed directory operation's message, on this pane.
-    enum class Operation { create, rename, remove };
-    void Warn(Operation operation, int errnoValue);
+    // A failed directory operation's message, on the tree's pane.
+    enum class Operation { create, rename, remove, list };
+    static void Warn(CTreeCtrl& tree, Operation operation, const tarvelo::sys::FileResult& failure);
 
     // The end of the edit that names an item Add inserted: the new directory is made, or the
     // item goes.

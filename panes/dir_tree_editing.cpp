@@ -25,31 +25,44 @@ const QString kWarningCaption = QStringLiteral("Warning");
 
 }  // namespace
 
-void CDirTree::Warn(Operation operation, int errnoValue)
+void CDirTree::Warn(CTreeCtrl& tree, Operation operation, const FileResult& failure)
 {
     struct WarningText {
         Operation operation;
-        int errnoValue;  // 0: any other
+        bool bySystemError;  // the errno itself, not its class
+        int errnoValue;      // 0: any other
         const char* text;
     };
     using enum Operation;
-    // The first row of the operation whose error class matches, else its last.
+    constexpr bool byClass = false;
+    constexpr bool bySystemError = true;
+    // The first row of the operation whose error matches, else its last. A name or a path too
+    // long is said so: its class is "not found", which would send the user looking for a
+    // directory that is there.
     static constexpr WarningText kTexts[] = {
-        {create, ENOENT, "Unable to create directory: The system can not find the path specified."},
-        {create, EEXIST, "Unable to create directory: File exists."},
-        {create, 0, "Unable to create directory."},
-        {rename, ENOENT, "Unable to rename directory: Path not found."},
-        {rename, EACCES, "Unable to rename directory: File exists."},
-        {rename, EINVAL, "Unable to rename directory: The file name contains invalid characters."},
-        {rename, 0, "Unable to rename directory."},
-        {remove, ENOENT, "Unable to delete directory: Path not found."},
-        {remove, EACCES, "Unable to delete directory: Access denied."},
-        {remove, ENOTEMPTY, "Unable to delete directory: Directory not empty."},
-        {remove, 0, "Unable to delete directory."},
+        {create, bySystemError, ENAMETOOLONG, "Unable to create directory: The file name or path is too long."},
+        {create, byClass, ENOENT, "Unable to create directory: The system can not find the path specified."},
+        {create, byClass, EEXIST, "Unable to create directory: File exists."},
+        {create, byClass, EINVAL, "Unable to create directory: The file name contains invalid characters."},
+        {create, byClass, 0, "Unable to create directory."},
+        {rename, bySystemError, ENAMETOOLONG, "Unable to rename directory: The file name or path is too long."},
+        {rename, byClass, ENOENT, "Unable to rename directory: Path not found."},
+        {rename, byClass, EACCES, "Unable to rename directory: File exists."},
+        {rename, byClass, EINVAL, "Unable to rename directory: The file name contains invalid characters."},
+        {rename, byClass, 0, "Unable to rename directory."},
+        {remove, bySystemError, ENAMETOOLONG, "Unable to delete directory: The file name or path is too long."},
+        {remove, byClass, ENOENT, "Unable to delete directory: Path not found."},
+        {remove, byClass, EACCES, "Unable to delete directory: Access denied."},
+        {remove, byClass, ENOTEMPTY, "Unable to delete directory: Directory not empty."},
+        {remove, byClass, 0, "Unable to delete directory."},
+        // A directory the tree cannot open shows no subdirectories: only this reason is said,
+        // since the directory is there and holds some the user may be looking for.
+        {list, bySystemError, ENAMETOOLONG, "Unable to list directory: Its path is longer than the system allows."},
     };
     for (const WarningText& row : kTexts) {
-        if (row.operation == operation && (row.errnoValue == errnoValue || row.errnoValue == 0)) {
-            MessageBox(QString::fromUtf8(row.text), kWarningCaption, MB_OK);
+        const int error = row.bySystemError ? failure.systemError : failure.errnoValue;
+        if (row.operation == operation && (row.errnoValue == error || row.errnoValue == 0)) {
+            tree.MessageBox(QString::fromUtf8(row.text), kWarningCaption, MB_OK);
             return;
         }
     }
@@ -109,7 +122,7 @@ void CDirTree::OnDeleteDirectory()
     // Only an empty directory can be removed.
     const FileResult result = tarvelo::sys::removeDirectory(path);
     if (!result.ok()) {
-        Warn(Operation::remove, result.errnoValue);
+        Warn(tree, Operation::remove, result);
         return;
     }
     FillChildren(tree, parent);
@@ -152,7 +165,7 @@ void CDirTree::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     const FileResult result =
         exists ? tarvelo::sys::renameEntry(oldPath, newPath) : tarvelo::sys::makeDirectory(newPath);
     if (!result.ok()) {
-        Warn(exists ? Operation::rename : Operation::create, result.errnoValue);
+        Warn(tree, exists ? Operation::rename : Operation::create, result);
         return;
     }
     FillChildren(tree, parent);
@@ -171,7 +184,7 @@ void CDirTree::EndNewItemEdit(HTREEITEM item, const QString* text)
     const FileResult result = tarvelo::sys::makeDirectory(GetItemPath(tree, parent) + QLatin1Char('\\') + *text);
     if (!result.ok()) {
         tree.DeleteItem(item);
-        Warn(Operation::create, result.errnoValue);
+        Warn(tree, Operation::create, result);
         return;
     }
     FillChildren(tree, parent);
@@ -228,7 +241,7 @@ void CDirTree::OnLButtonUp(UINT nFlags, CPoint point)
     // Never onto what is there, never to another file system: the move fails instead.
     const FileResult result = tarvelo::sys::renameEntry(source, target);
     if (!result.ok()) {
-        Warn(Operation::rename, result.errnoValue);
+        Warn(tree, Operation::rename, result);
         return;
     }
     FillChildren(tree, m_hDropItem);

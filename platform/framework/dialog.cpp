@@ -12,10 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include <locale.h>
+#include <stdlib.h>
 
 CDialog::CDialog(UINT templateId, QWidget* parent) : QDialog(parent), m_nIDTemplate(templateId) {}
 
@@ -107,18 +108,18 @@ constexpr int kFloatDigits = 6;
 // How much of an edit's text is read for a number.
 constexpr int kNumberTextLimit = 399;
 
-// The number at the start of text, as the C library's scan reads it in the "C" locale: blanks
-// skipped, then the longest number there is, whatever follows ("2x" is 2, "x2" is none).
+// The number at the start of text, as the C library's strtod reads it in the "C" locale:
+// blanks skipped, then the longest number there is, whatever follows ("2x" is 2, "x2" is
+// none). Not the "%lf" scan: it takes up "0x" or "infi" hoping for more and then gives up,
+// refusing text that begins with a number (0, inf).
 std::optional<double> leadingNumber(const QString& text)
 {
     const QByteArray bytes = text.left(kNumberTextLimit).toUtf8();
-    // The scan follows the thread's locale; the user's may write a decimal comma.
+    // The user's locale may write a decimal comma; the reading is the same in every one.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    const locale_t previous = uselocale(cLocale);
-    double number = 0;
-    const int matched = std::sscanf(bytes.constData(), "%lf", &number);
-    uselocale(previous);
-    return matched == 1 ? std::optional<double>(number) : std::nullopt;
+    char* end = nullptr;
+    const double number = strtod_l(bytes.constData(), &end, cLocale);
+    return end != bytes.constData() ? std::optional<double>(number) : std::nullopt;
 }
 
 template <class Control>

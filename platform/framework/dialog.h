@@ -45,8 +45,8 @@ private:
 
 // The text of an edit box or a static text.
 void DDX_Text(CDataExchange* pDX, UINT id, QString& value);
-// Shown as "%.*g" with 6 digits. Read from the first 399 characters as the C library's "%lf"
-// scan reads them: blanks skipped, then a leading number, whatever follows it ignored; with
+// Shown as "%.*g" with 6 digits. Read from the first 399 characters as the C library's strtod
+// reads them: blanks skipped, then a leading number, whatever follows it ignored; with
 // no number at the start, "Please enter a number." and the exchange fails.
 void DDX_Text(CDataExchange* pDX, UINT id, float& value);
 // The index of the checked button in the group that starts at firstId (-1: none).

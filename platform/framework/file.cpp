@@ -3,6 +3,8 @@
 #include "platform/framework/messagebox.h"
 #include "platform/system/file_ops.h"
 
+#include <cerrno>
+
 namespace {
 
 using Cause = tarvelo::sys::FileException;
@@ -23,6 +25,10 @@ constexpr CauseText kCauseTexts[] = {
 
 constexpr const char* kUnknownText = "An unknown error occurred while accessing %1.";
 
+// A name or path too long is an invalid path by its cause, but the path is well formed: the
+// user needs to hear that it is its length.
+constexpr const char* kTooLongText = "A file name or path was too long for the file system while accessing %1.";
+
 BOOL reported(const tarvelo::sys::FileResult& result, const QString& fileName)
 {
     if (result.ok())
@@ -39,6 +45,8 @@ QString CFileException::GetErrorMessage() const
     for (const CauseText& entry : kCauseTexts)
         if (entry.cause == m_cause)
             text = entry.text;
+    if (m_lOsError == ENAMETOOLONG)
+        text = kTooLongText;
     // The path goes in whole, whatever it holds: no second pass over it.
     return QString::fromUtf8(text).replace(QStringLiteral("%1"), m_strFileName);
 }

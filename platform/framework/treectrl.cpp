@@ -1,6 +1,7 @@
 #include "platform/framework/treectrl.h"
 
 #include "platform/framework/imagelist.h"
+#include "platform/framework/messagebox.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -407,6 +408,11 @@ void CTreeCtrl::ScrollIntoView(QTreeWidgetItem* item) const
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         index = m_tree->model()->index(*row, 0, index);
     m_tree->scrollTo(index);
+}
+
+int CTreeCtrl::MessageBox(const QString& text, const QString& caption, UINT type) const
+{
+    return ::MessageBox(m_tree, text, caption, type);
 }
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem)

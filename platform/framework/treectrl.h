@@ -153,6 +153,9 @@ public:
     // Null when the control has no image list.
     CImageList* CreateDragImage(HTREEITEM hItem);
 
+    // A message box owned by the control's window.
+    int MessageBox(const QString& text, const QString& caption, UINT type) const;
+
     // What the window's own processing tells the control.
     void OnUserSelect(HTREEITEM hItem);  // a click selects
     void OnEditorOpened(QWidget* editor);

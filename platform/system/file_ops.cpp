@@ -49,6 +49,18 @@ FileResult failure(int error, const QByteArray& missingCandidate)
     return result;
 }
 
+// A name of only blanks is no name: a Windows volume drops trailing blanks, which leaves
+// none, so a new entry is never given one. An entry that has one (made elsewhere) still works.
+bool isBlankName(const QString& systemPath)
+{
+    return systemPath.mid(systemPath.lastIndexOf(QLatin1Char('\\')) + 1).trimmed().isEmpty();
+}
+
+FileResult blankName()
+{
+    return FileResult{EINVAL, EINVAL, FileException::badPath};
+}
+
 bool exists(const QByteArray& nativePath)
 {
     struct stat st {};
@@ -96,6 +108,8 @@ FileResult renameEntry(const QString& oldSystemPath, const QString& newSystemPat
     const std::optional<QByteArray> newNative = nativeOf(newSystemPath);
     if (!newNative)
         return unconvertible(newSystemPath);
+    if (isBlankName(newSystemPath))
+        return blankName();
     const int error = renameNoReplace(oldNative->constData(), newNative->constData());
     if (error == 0)
         return {};
@@ -108,6 +122,8 @@ FileResult makeDirectory(const QString& systemPath)
     const std::optional<QByteArray> native = nativeOf(systemPath);
     if (!native)
         return unconvertible(systemPath);
+    if (isBlankName(systemPath))
+        return blankName();
     if (::mkdir(native->constData(), 0777) != 0)
         return failure(errno, *native);
     return {};

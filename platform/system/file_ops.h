@@ -27,7 +27,8 @@ FileStatus fileStatus(const QString& systemPath);
 FileResult removeFile(const QString& systemPath);
 
 // Renames or moves a file or a directory. Fails with EEXIST (access denied) when the new
-// path names an existing entry, and leaves both entries as they were.
+// path names an existing entry, and leaves both entries as they were. A new name of only
+// blanks is refused (EINVAL), for a directory made as well.
 FileResult renameEntry(const QString& oldSystemPath, const QString& newSystemPath);
 
 FileResult makeDirectory(const QString& systemPath);

@@ -4,6 +4,7 @@
 #include "platform/system/paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -51,21 +52,26 @@ void sortByName(QList<FileEntry>& entries)
 
 }  // namespace
 
-std::optional<QList<FileEntry>> findFiles(const QString& systemPattern, SearchEntries kinds)
+std::optional<QList<FileEntry>> findFiles(const QString& systemPattern, SearchEntries kinds, FileResult* failure)
 {
+    const auto cannotStart = [failure](int error) -> std::optional<QList<FileEntry>> {
+        if (failure)
+            *failure = FileResult::fromErrno(error);
+        return std::nullopt;
+    };
     const bool directoriesOnly = kinds == SearchEntries::DirectoriesOnly;
     const qsizetype slash = systemPattern.lastIndexOf(QLatin1Char('\\'));
     if (slash < 0)
-        return std::nullopt;
+        return cannotStart(ENOENT);
     const QString directory = systemPattern.left(slash);
     const QString namePattern = systemPattern.mid(slash + 1);
     const std::optional<QString> native = toNativePath(directory);
     if (!native || namePattern.isEmpty())
-        return std::nullopt;
+        return cannotStart(ENOENT);
 
     std::unique_ptr<DIR, DirCloser> dir(::opendir(encodeNativePath(*native).constData()));
     if (!dir)
-        return std::nullopt;
+        return cannotStart(errno);
 
     QList<FileEntry> entries;
     while (const dirent* d = ::readdir(dir.get())) {
@@ -101,6 +107,8 @@ std::optional<QList<FileEntry>> findFiles(const QString& systemPattern, SearchEn
         entries.append(std::move(entry));
     }
     sortByName(entries);
+    if (failure)
+        *failure = {};
 
     // A drive's root has no "." or ".." on that platform; every other directory lists them first.
     const bool isDriveRoot = !directory.contains(QLatin1Char('\\'));

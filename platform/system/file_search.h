@@ -2,6 +2,8 @@
 // Listing a directory by a system pattern ("c:\music\*.wav", "c:\music\*.*", "c:\music\*"),
 // in the order a Windows volume lists it: names without regard to case, code unit by code unit.
 
+#include "platform/system/file_error.h"
+
 #include <QList>
 #include <QString>
 
@@ -24,7 +26,10 @@ struct FileEntry {
 // Which entries a search answers: every one that matches, or only the directories among them
 // (the dots included), for a caller that wants the subdirectories of a directory of 100 000
 // files without making and sorting an entry for each file.
+// With failure, a search that cannot start says there why (ENAMETOOLONG: a path longer than
+// the system allows).
 enum class SearchEntries { All, DirectoriesOnly };
-std::optional<QList<FileEntry>> findFiles(const QString& systemPattern, SearchEntries kinds = SearchEntries::All);
+std::optional<QList<FileEntry>> findFiles(const QString& systemPattern, SearchEntries kinds = SearchEntries::All,
+                                          FileResult* failure = nullptr);
 
 }  // namespace tarvelo::sys

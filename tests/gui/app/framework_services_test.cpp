@@ -26,6 +26,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <csignal>
 
 using tarvelo::sys::SettingsStore;
@@ -156,11 +158,19 @@ TEST_F(FrameworkServicesTest, FloatTextReadsALeadingNumberAndShowsSixDigits)
         {"2x", true, 2.0f},
         {"1,5", true, 1.0f},
         {".5.5", true, 0.5f},
+        // A number cut short is still the number it began with.
+        {"0x", true, 0.0f},
+        {"0xg", true, 0.0f},
+        {"1e+", true, 1.0f},
+        {"0x1p3", true, 8.0f},
+        {"infi", true, INFINITY},
+        {"infinit", true, INFINITY},
         {QString(398, ' ') + "5", true, 5.0f},
         {"x2", false, 7.0f},
         {"abc", false, 7.0f},
         {"", false, 7.0f},
         {"-", false, 7.0f},
+        {".e1", false, 7.0f},
         {QString(399, ' ') + "5", false, 7.0f},
     };
     for (const auto& c : cases) {
@@ -374,4 +384,7 @@ TEST(FileException, EachCauseHasItsTextWithThePath)
         EXPECT_EQ(CFileException(c.cause, 0, QStringLiteral("c:\\a %1.wav")).GetErrorMessage(),
                   QString::fromUtf8(c.text))
             << c.cause;
+    // Too long is an invalid path by its cause; its words say what is wrong with it.
+    EXPECT_EQ(CFileException(Cause::badPath, ENAMETOOLONG, QStringLiteral("c:\\a.wav")).GetErrorMessage(),
+              QStringLiteral("A file name or path was too long for the file system while accessing c:\\a.wav."));
 }

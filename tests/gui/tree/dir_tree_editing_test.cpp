@@ -19,6 +19,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <climits>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using tarvelo::sys::SettingsStore;
 
 namespace {
@@ -202,6 +208,8 @@ TEST_F(DirTreeEditingTest, EachFailureShowsItsWarningOnTheTreeAndChangesNothing)
     StartWithDirectories();
     MakeDirs({"Gone"});
     Key(Qt::Key_Return);  // lists c: again with Gone
+    // One byte over the longest name a Linux file system holds.
+    const std::string tooLong(256, 'n');
     const struct {
         const char* name;
         const char* selected;
@@ -209,6 +217,14 @@ TEST_F(DirTreeEditingTest, EachFailureShowsItsWarningOnTheTreeAndChangesNothing)
         const char* typed;  // null: no label edit
         const char* text;
     } cases[] = {
+        {"rename to a name too long", "c:\\Music", ID_POPUP_RENAMEDIRECTORY, tooLong.c_str(),
+         "Unable to rename directory: The file name or path is too long."},
+        {"rename to blanks", "c:\\Music", ID_POPUP_RENAMEDIRECTORY, "   ",
+         "Unable to rename directory: The file name contains invalid characters."},
+        {"make a name too long", "c:", ID_POPUP_ADDDIRECTORY, tooLong.c_str(),
+         "Unable to create directory: The file name or path is too long."},
+        {"make a name of blanks", "c:", ID_POPUP_ADDDIRECTORY, " ",
+         "Unable to create directory: The file name contains invalid characters."},
         {"rename onto a name that is there", "c:\\Music", ID_POPUP_RENAMEDIRECTORY, "Other",
          "Unable to rename directory."},
         {"rename into a directory that is not there", "c:\\Music", ID_POPUP_RENAMEDIRECTORY, "nodir\\Music",
@@ -239,6 +255,77 @@ TEST_F(DirTreeEditingTest, EachFailureShowsItsWarningOnTheTreeAndChangesNothing)
     }
     // A failed rename leaves the label as it was.
     EXPECT_TRUE(Children(Item("c:")).contains("Music"));
+}
+
+// At the file system's limits each thing works or says why: a name of 255 bytes is a name, a
+// tree 100 levels deep is walked, and a directory whose path is longer than the system allows
+// says so when it is listed instead of showing no subdirectories.
+TEST_F(DirTreeEditingTest, AtTheFileSystemsLimitsEachWorksOrSaysWhy)
+{
+    const QString longest(255, QLatin1Char('l'));
+    QStringList deep;
+    for (int level = 0; level < 100; ++level)
+        deep.append(QStringLiteral("d%1").arg(level));
+    ASSERT_TRUE(QDir().mkpath(NativeOf(deep.join(QLatin1Char('/')))));
+    // Names of 250 bytes, made level by level: the last ones' paths pass the system's limit.
+    const QString wide(250, QLatin1Char('w'));
+    QStringList tooDeep{QStringLiteral("Long")};
+    ASSERT_TRUE(QDir().mkpath(NativeOf(tooDeep.first())));
+    int fd = ::open(QFile::encodeName(NativeOf(tooDeep.first())).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    // Levels while a path fits (shorter than PATH_MAX with its terminating zero), then one more.
+    for (qsizetype length = NativeOf(tooDeep.first()).size(); length < PATH_MAX;) {
+        length += wide.size() + 1;
+        ASSERT_EQ(::mkdirat(fd, QFile::encodeName(wide).constData(), 0777), 0);
+        const int next = ::openat(fd, QFile::encodeName(wide).constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+        tooDeep.append(wide);
+    }
+    ASSERT_EQ(::mkdirat(fd, "below", 0777), 0);
+    ::close(fd);
+    const QString listable = QStringLiteral("c:\\") + tooDeep.mid(0, tooDeep.size() - 1).join(QLatin1Char('\\'));
+    const QString beyond = listable + QLatin1Char('\\') + wide;
+
+    StartWithDirectories();
+    Select("c:\\Music");
+    Frame()->RouteCommand(ID_POPUP_RENAMEDIRECTORY);
+    EndEdit(longest, Qt::Key_Return);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(OnDisk(longest + QStringLiteral("/Album")), QStringList{"track.txt"});
+    EXPECT_TRUE(Children(Item(QStringLiteral("c:"))).contains(longest));
+    Exit();
+
+    const struct {
+        QString saved;
+        QString selected;
+        std::optional<QString> warning;
+    } cases[] = {
+        {QStringLiteral("c:\\") + deep.join(QLatin1Char('\\')), QStringLiteral("c:\\") + deep.join(QLatin1Char('\\')),
+         std::nullopt},
+        {listable, listable, std::nullopt},
+        {beyond, beyond, QStringLiteral("Unable to list directory: Its path is longer than the system allows.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved.size());
+        SettingsStore::writeString("File", "Directory", c.saved);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(SelectedPath(), c.selected);
+        if (c.warning) {
+            ExpectWarning(*c.warning);
+        } else {
+            EXPECT_TRUE(m_messages.empty());
+        }
+        // Listed again by the user: said again, each time.
+        Focus(Tree());
+        Key(Qt::Key_Return);
+        if (c.warning)
+            ExpectWarning(*c.warning);
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(Children(Item(c.selected)).size(), c.warning ? 0 : c.selected == listable ? 1 : 0);
+        Exit();
+    }
 }
 
 TEST_F(DirTreeEditingTest, DeleteRemovesAnEmptyDirectoryAndTheParentTakesTheSelection)

@@ -1,5 +1,6 @@
 #include "platform/system/file_error.h"
 #include "platform/system/file_ops.h"
+#include "platform/system/file_search.h"
 #include "platform/system/no_replace_rename.h"
 
 #include "temp_drives.h"
@@ -9,6 +10,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvelo::sys;
@@ -205,6 +209,8 @@ TEST_F(FileOpsTest, RenameAndMoveDirectories)
         {"t:\\Other", "t:\\Other\\album\\inside", EINVAL, FE::badPath},  // into itself
         {"t:\\Music", "t:\\..\\Music", EINVAL, FE::badPath},
         {"t:\\Music", "q:\\Music", ENOENT, FE::badPath},  // unmapped drive
+        {"t:\\Music", "t:\\   ", EINVAL, FE::badPath},    // only blanks
+        {"t:\\Music", "t:\\Other\\ \t", EINVAL, FE::badPath},
     };
     for (const Case& c : cases) {
         const FileResult r = renameEntry(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
@@ -228,9 +234,12 @@ TEST_F(FileOpsTest, MakeAndRemoveDirectories)
         int errnoValue;
     };
     const Case cases[] = {
-        {makeDirectory, "t:\\New Folder", EEXIST},       {makeDirectory, "t:\\nodir\\x", ENOENT},
-        {removeDirectory, "t:\\full", ENOTEMPTY},        {removeDirectory, "t:\\gone", ENOENT},
+        {makeDirectory, "t:\\New Folder", EEXIST},
+        {makeDirectory, "t:\\nodir\\x", ENOENT},
+        {removeDirectory, "t:\\full", ENOTEMPTY},
+        {removeDirectory, "t:\\gone", ENOENT},
         {removeDirectory, "t:\\full\\keep.wav", ENOENT},  // not a directory: not on the way
+        {makeDirectory, "t:\\  ", EINVAL},                // only blanks
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.op(QString::fromUtf8(c.path)).errnoValue, c.errnoValue) << c.path;
@@ -238,6 +247,46 @@ TEST_F(FileOpsTest, MakeAndRemoveDirectories)
 
     EXPECT_TRUE(removeDirectory(QStringLiteral("t:\\New Folder")).ok());
     EXPECT_FALSE(QFileInfo::exists(native("New Folder")));
+}
+
+// At the file system's limits: a name of 255 bytes is a name, one more is too long; a blank
+// name that another program made still works; a path over the system's limit cannot be
+// searched, and the search says why.
+TEST_F(FileOpsTest, NamesAndPathsAtTheSystemsLimits)
+{
+    makeDir(QStringLiteral("d"));
+    const QString longest = QStringLiteral("t:\\d\\") + QString(255, QLatin1Char('n'));
+    const QString tooLong = longest + QLatin1Char('n');
+    EXPECT_TRUE(makeDirectory(longest).ok());
+    EXPECT_TRUE(renameEntry(longest, longest.chopped(1) + QLatin1Char('m')).ok());
+    for (const FileResult& r : {makeDirectory(tooLong), renameEntry(QStringLiteral("t:\\d"), tooLong)}) {
+        EXPECT_EQ(r.systemError, ENAMETOOLONG);
+        EXPECT_EQ(r.cause, FE::badPath);
+    }
+
+    makeDir(QStringLiteral("  "));
+    EXPECT_TRUE(fileStatus(QStringLiteral("t:\\  ")).isDirectory);
+    EXPECT_TRUE(renameEntry(QStringLiteral("t:\\  "), QStringLiteral("t:\\named")).ok());
+
+    QString deep = QStringLiteral("t:\\d");
+    const QString wide(250, QLatin1Char('w'));
+    int fd = ::open(QFile::encodeName(native("d")).constData(), O_RDONLY | O_DIRECTORY);
+    for (qsizetype length = native("d").size(); length < PATH_MAX; length += wide.size() + 1) {
+        ASSERT_EQ(::mkdirat(fd, QFile::encodeName(wide).constData(), 0777), 0);
+        const int next = ::openat(fd, QFile::encodeName(wide).constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(fd = next, 0);
+        deep += QLatin1Char('\\') + wide;
+    }
+    ::close(fd);
+    FileResult failure;
+    EXPECT_FALSE(findFiles(deep + QStringLiteral("\\*"), SearchEntries::All, &failure).has_value());
+    EXPECT_EQ(failure.systemError, ENAMETOOLONG);
+    const auto above = findFiles(deep.left(deep.lastIndexOf(QLatin1Char('\\'))) + QStringLiteral("\\*"),
+                                 SearchEntries::DirectoriesOnly, &failure);
+    ASSERT_TRUE(above.has_value());
+    EXPECT_TRUE(failure.ok());
+    EXPECT_EQ(above->last().name, wide);
 }
 
 TEST_F(FileOpsTest, AccessRefusalsAreAccessDenied)
