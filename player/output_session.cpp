@@ -146,6 +146,13 @@ LONG CTarveloDoc::GetPlayPosition()
     return static_cast<LONG>(std::min<std::int64_t>(position, std::numeric_limits<LONG>::max()));
 }
 
+bool CTarveloDoc::OutputLost()
+{
+    MMTIME time{};
+    time.wType = TIME_MS;
+    return m_hWaveOut && waveOutGetPosition(m_hWaveOut, &time, sizeof(MMTIME)) == WAVERR_OUTPUTLOST;
+}
+
 int CTarveloDoc::ReportWaveError(MMRESULT code)
 {
     if (code == MMSYSERR_NOERROR)

@@ -77,7 +77,7 @@ TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed)
     ASSERT_EQ(runScript("stop", path), 0);
 
     testsupport::pollFor([&] { return readPosition() != MMSYSERR_NOERROR; }, 2s, 20ms);
-    EXPECT_EQ(result, MMSYSERR_ERROR) << "the lost server went unnoticed";
+    EXPECT_EQ(result, WAVERR_OUTPUTLOST) << "the lost server went unnoticed";
     EXPECT_EQ(waveOutUnprepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
 }
