@@ -66,7 +66,8 @@ public:
     LONG MillisecondsToBytes(LONG ms) const;
 
     // The output session. StartSession, CloseSession and the three Apply operations return 0,
-    // or -1 after a failure they have reported.
+    // or -1 after a failure they have reported; StartSession -2 where no sound output could be
+    // opened at all (no sound server is there).
     int StartSession();
     int CloseSession(HWAVEOUT hWaveOut, WAVEHDR& header);
     // The heard position in milliseconds from the file's start (the pause position the session
