@@ -41,7 +41,7 @@ TEST(ErrorText, EveryCodeHasItsOwnSentence)
 TEST(ErrorText, AnUnknownCodeFailsWithBadErrNumWhoseTextIsThere)
 {
     WCHAR buffer[MAXERRORLENGTH] = {u'x', 0};
-    for (const MMRESULT unknown : {MMRESULT(12), MMRESULT(31), MMRESULT(36), MMRESULT(0xFFFFFFFF)}) {
+    for (const MMRESULT unknown : {MMRESULT(12), MMRESULT(31), MMRESULT(37), MMRESULT(0xFFFFFFFF)}) {
         EXPECT_EQ(waveOutGetErrorTextW(unknown, buffer, MAXERRORLENGTH), MMSYSERR_BADERRNUM) << unknown;
         EXPECT_EQ(buffer[0], u'x');
     }
