@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <utility>
 
 extern char** environ;
 
@@ -33,9 +34,13 @@ inline int runPulseTestServer(const std::string& action, const std::string& dir)
 }
 
 // Stops the server when the test ends, also when an assertion ends it early.
+// Not to be copied: each copy's end would stop the server.
 struct PulseTestServerStop {
-    std::string dir;
+    explicit PulseTestServerStop(std::string serverDir) : dir(std::move(serverDir)) {}
+    PulseTestServerStop(const PulseTestServerStop&) = delete;
+    PulseTestServerStop& operator=(const PulseTestServerStop&) = delete;
     ~PulseTestServerStop() { runPulseTestServer("stop", dir); }
+    std::string dir;
 };
 
 }  // namespace testsupport

@@ -50,7 +50,7 @@ protected:
             GTEST_SKIP() << why;
         ASSERT_TRUE(m_serverDir.isValid());
         ASSERT_EQ(StartServer(), 0) << "no private PulseAudio server could be started";
-        m_stop.emplace(m_serverDir.path().toStdString());  // in place: a moved-from stop would stop it
+        m_stop.emplace(m_serverDir.path().toStdString());
         m_server.emplace("PULSE_SERVER", ("unix:" + m_serverDir.path() + "/native").toLocal8Bit().constData());
         AppFixture::SetUp();
         m_audio.emplace("TARVELO_AUDIO", "pulse");
