@@ -128,13 +128,17 @@ void CAudioControls::OnTimer(UINT)
         // tick, each report a message box of its own.
         if (pos == -1) {
             KillTimer(m_nTimer);
-            TransportShown();
+            // A lost output plays no more of the buffer: the file is stopped, so that the
+            // next Play starts a session on whatever output is there by then.
+            if (doc->OutputLost())
+                doc->OnStop();
+            else
+                TransportShown();
         }
         return;
     }
     KillTimer(m_nTimer);
-    doc->OnStop();
-    if (doc->m_bRepeat)
+    if (doc->StopAtEndOfData() == 0 && doc->m_bRepeat)
         doc->OnPlay();
 }
 

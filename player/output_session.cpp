@@ -72,8 +72,9 @@ int CTarveloDoc::StartSession()
 {
     // The handle is kept only from a successful open: a failed one leaves no session behind.
     HWAVEOUT opened = nullptr;
-    if (ReportWaveError(waveOutOpen(&opened, WAVE_MAPPER, &m_waveFormat, 0, 0, CALLBACK_NULL)))
-        return -1;
+    const MMRESULT open = waveOutOpen(&opened, WAVE_MAPPER, &m_waveFormat, 0, 0, CALLBACK_NULL);
+    if (ReportWaveError(open))
+        return open == MMSYSERR_NODRIVER ? -2 : -1;
     m_hWaveOut = opened;
     if (ReportWaveError(waveOutPrepareHeader(m_hWaveOut, &m_waveHeader, sizeof(WAVEHDR))))
         return -1;
@@ -144,6 +145,13 @@ LONG CTarveloDoc::GetPlayPosition()
         return -1;
     const std::int64_t position = std::int64_t(m_dwPausePosition) + played;
     return static_cast<LONG>(std::min<std::int64_t>(position, std::numeric_limits<LONG>::max()));
+}
+
+bool CTarveloDoc::OutputLost()
+{
+    MMTIME time{};
+    time.wType = TIME_MS;
+    return m_hWaveOut && waveOutGetPosition(m_hWaveOut, &time, sizeof(MMTIME)) == WAVERR_OUTPUTLOST;
 }
 
 int CTarveloDoc::ReportWaveError(MMRESULT code)

@@ -30,6 +30,7 @@ constexpr std::size_t kPiece = std::size_t(2) << 20;
 struct Filling {
     tarvelo::waveout::BufferFill fill;
     std::atomic<bool> stop{false};
+    std::atomic<int> readError{0};  // set before the fill finishes
     std::thread thread;
 };
 constexpr std::size_t kFront = (sizeof(Filling) + 63) / 64 * 64;
@@ -74,8 +75,10 @@ void fillRest(Filling& filling, char* block, const tarvelo::sys::FileReader& fil
         const std::size_t got = file.readAt(offset + done, block + done, piece);
         done += got;
         filling.fill.raise(done);
-        if (got < piece)
+        if (got < piece) {
+            filling.readError.store(file.readError());
             break;
+        }
     }
     filling.fill.finish();
 }
@@ -96,7 +99,7 @@ char* allocatePcmBlock(std::size_t n)
     return block;
 }
 
-void fillPcmBlock(char* block, std::unique_ptr<tarvelo::sys::FileReader> file, std::uint64_t offset, std::size_t n)
+int fillPcmBlock(char* block, std::unique_ptr<tarvelo::sys::FileReader> file, std::uint64_t offset, std::size_t n)
 {
     Filling& filling = fillingOf(block);
     const std::size_t first = std::min(n, kFirstBytes);
@@ -104,8 +107,9 @@ void fillPcmBlock(char* block, std::unique_ptr<tarvelo::sys::FileReader> file, s
     filling.fill.raise(got);
     tarvelo::waveout::setBufferFill(block, &filling.fill);
     if (got < first || first == n) {
+        filling.readError.store(file->readError());
         filling.fill.finish();
-        return;
+        return file->readError();
     }
     // Shared, so that the reader is still there should no thread be had.
     const std::shared_ptr<const tarvelo::sys::FileReader> reader(std::move(file));
@@ -117,6 +121,15 @@ void fillPcmBlock(char* block, std::unique_ptr<tarvelo::sys::FileReader> file, s
     } catch (const std::system_error&) {
         rest();  // the load reads it all itself
     }
+    return 0;
+}
+
+int pcmBlockReadError(char* block)
+{
+    if (!block)
+        return 0;
+    const Filling& filling = fillingOf(block);
+    return filling.fill.complete() ? filling.readError.load() : 0;
 }
 
 std::size_t waitForPcmBlock(char* block)

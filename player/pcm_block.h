@@ -22,9 +22,13 @@
 char* allocatePcmBlock(std::size_t n);
 // Reads what `file` holds of [offset, offset + n) into the block (n no more than its size):
 // the first half megabyte before it returns, the rest in the background as it is played.
-// Where the file ends early (it shrank under the read), the data ends: the bytes after it
-// stay zero and are not played.
-void fillPcmBlock(char* block, std::unique_ptr<tarvelo::sys::FileReader> file, std::uint64_t offset, std::size_t n);
+// Where the file ends early (it shrank under the read) or a read fails, the data ends: the
+// bytes after it stay zero and are not played. Returns the errno of a failed read of the
+// first bytes (the block then holds nothing worth playing), else 0.
+int fillPcmBlock(char* block, std::unique_ptr<tarvelo::sys::FileReader> file, std::uint64_t offset, std::size_t n);
+// The errno of the read that ended the block's data short, once its filling has stopped; 0
+// while it fills and where the data ended with the file (or the block).
+int pcmBlockReadError(char* block);
 // Has the rest read at once and waits for it, for a reader of the whole block; the bytes the
 // block holds of the file.
 std::size_t waitForPcmBlock(char* block);

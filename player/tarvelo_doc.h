@@ -66,13 +66,17 @@ public:
     LONG MillisecondsToBytes(LONG ms) const;
 
     // The output session. StartSession, CloseSession and the three Apply operations return 0,
-    // or -1 after a failure they have reported.
+    // or -1 after a failure they have reported; StartSession -2 where no sound output could be
+    // opened at all (no sound server is there).
     int StartSession();
     int CloseSession(HWAVEOUT hWaveOut, WAVEHDR& header);
     // The heard position in milliseconds from the file's start (the pause position the session
     // started from, plus what it has played); -1 when the device cannot tell it (a failed call
     // has been reported).
     LONG GetPlayPosition();
+    // Whether the session's output has gone from under it (the sound server ended); asks
+    // without a report.
+    bool OutputLost();
     // 0 for MMSYSERR_NOERROR; any other code is shown in a message box, and gives -1.
     int ReportWaveError(MMRESULT code);
     // x as the device's 16.16 fixed-point factor.
@@ -84,6 +88,9 @@ public:
     // Transport: play, pause, resume and stop, and the captions that follow them.
     void OnPlay();
     void OnStop();
+    // Stops a file whose buffer has played; a read that ended its data early is reported
+    // then, naming the file and the error (-1), so that the file is not played again.
+    int StopAtEndOfData();
     void OnRepeat();
     void Pause();
     int LoadCurrentFile(BOOL bFromStart);
@@ -166,6 +173,8 @@ public:
 
     // The size of the whole data of the file last loaded, whatever the start of its buffer.
     std::uint64_t m_nDataBytes = 0;
+    // The file whose data the buffer holds.
+    QString m_strBlockFile;
     // The file whose length m_nLengthMs and the slider's range hold, and its data's size then.
     QString m_strLengthFile;
     std::uint64_t m_nLengthDataBytes = 0;

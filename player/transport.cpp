@@ -21,6 +21,8 @@ const QString kPlayPopup = QStringLiteral("&Play");
 const QString kPlayCaption = QStringLiteral("&Play");
 const QString kPauseCaption = QStringLiteral("&Pause");
 const QString kRepeatCaption = QStringLiteral("&Repeat");
+// What StartSession gives where no sound output could be opened.
+constexpr int kNoOutput = -2;
 
 // The popup "&Play" of the main window's menu bar, or null.
 CMenu* playPopup()
@@ -80,12 +82,20 @@ void CTarveloDoc::OnPlay()
         SetMenuToPause();
         if (panel)
             panel->ShowPause();
-        if (LoadCurrentFile(fromStart ? TRUE : FALSE) == 0 && StartSession() == 0 && panel)
+        const int started = LoadCurrentFile(fromStart ? TRUE : FALSE) == 0 ? StartSession() : -1;
+        if (started == 0 && panel)
             panel->StartTimer();
-        // Whatever the outcome: a failed load or start leaves the captions at Pause, so the
-        // next Play takes the pause branch.
-        m_bPaused = FALSE;
+        // A failed load or start leaves the captions at Pause, so the next Play takes the
+        // pause branch. Without any sound output (the sound server is gone) that would make
+        // the user press Play twice once it is back: the file is shown stopped at the place
+        // it was to start from, and the next Play starts it there.
+        m_bPaused = started == kNoOutput ? TRUE : FALSE;
         m_nLoaded = m_nCurrent;
+        if (started == kNoOutput) {
+            SetMenuToPlay();
+            if (panel)
+                panel->ShowPlay();
+        }
     }
     focusFileList(list);
 }

@@ -34,6 +34,14 @@ constexpr HeaderFailure kHeaderFailures[] = {
     {WaveHeaderFault::Corrupt, kCorrupt},
 };
 
+// A read that failed is reported as what it was, never as the format of the bytes it left.
+constexpr int kReadFailed = -1;
+
+QString readFailureText(const QString& path, int error)
+{
+    return QStringLiteral("Reading %1 failed: %2.").arg(path, tarvelo::sys::systemErrorText(error));
+}
+
 LONG bytesForMilliseconds(DWORD avgBytesPerSec, LONG ms)
 {
     return truncateToInt32(static_cast<double>(avgBytesPerSec) * ms / 1000.0);
@@ -58,13 +66,20 @@ int loadWave(CTarveloDoc& doc, const QString& path, WAVEFORMATEX& format, WAVEHD
         MessageBox(nullptr, QString::fromLatin1(failure.text), path, MB_OK);
         return failure.result;
     };
+    const auto failRead = [&path](int error) {
+        MessageBox(nullptr, readFailureText(path, error), path, MB_OK);
+        return kReadFailed;
+    };
 
     auto file = std::make_unique<tarvelo::sys::FileReader>();
     if (!file->open(path))
         return fail(kNotFound);
     WaveDataSpan data{};
-    if (const LoadFailure* failure = readHeader(*file, format, data))
-        return fail(*failure);
+    const LoadFailure* headerFailure = readHeader(*file, format, data);
+    if (file->readError())
+        return failRead(file->readError());
+    if (headerFailure)
+        return fail(*headerFailure);
 
     // A start before the data starts at the data; a start at or beyond its end leaves nothing
     // to play.
@@ -76,14 +91,18 @@ int loadWave(CTarveloDoc& doc, const QString& path, WAVEFORMATEX& format, WAVEHD
     // Only a header that promises more data than memory can hold gets here.
     if (!block)
         return fail(kCorrupt);
-    if (header.lpData)
-        freePcmBlock(header.lpData);
     if (readData) {
-        fillPcmBlock(block, std::move(file), data.offset + start, length);
+        if (const int error = fillPcmBlock(block, std::move(file), data.offset + start, length)) {
+            freePcmBlock(block);
+            return failRead(error);
+        }
+        doc.m_strBlockFile = path;
     } else {
         freePcmBlock(block);
         block = nullptr;
     }
+    if (header.lpData)
+        freePcmBlock(header.lpData);
     header.lpData = block;
     header.dwBufferLength = static_cast<DWORD>(length);
     header.dwFlags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
@@ -108,6 +127,18 @@ int CTarveloDoc::CheckWaveFile(QString path, WAVEFORMATEX& format)
 {
     WAVEHDR scratch{};
     return loadWave(*this, path, format, scratch, 0, false);
+}
+
+int CTarveloDoc::StopAtEndOfData()
+{
+    // Taken before the stop lets the block go; told after it, so that the box stands over a
+    // transport that shows the stopped state.
+    const int error = m_waveHeader.lpData ? pcmBlockReadError(m_waveHeader.lpData) : 0;
+    OnStop();
+    if (!error)
+        return 0;
+    MessageBox(nullptr, readFailureText(m_strBlockFile, error), m_strBlockFile, MB_OK);
+    return -1;
 }
 
 LONG CTarveloDoc::ReadLengthMs(const QString& path)

@@ -3,11 +3,44 @@
 #include "platform/system/paths.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace tarvelo::sys {
+
+namespace {
+
+std::mutex g_readCallMutex;
+ReadCall g_readCall;
+
+ssize_t readFile(int fd, void* dst, std::size_t n, std::uint64_t offset)
+{
+    ReadCall call;
+    {
+        std::lock_guard lock(g_readCallMutex);
+        call = g_readCall;
+    }
+    return call ? call(fd, dst, n, offset) : ::pread(fd, dst, n, off_t(offset));
+}
+
+}  // namespace
+
+QString systemErrorText(int error)
+{
+    char buffer[256] = {};
+    // The GNU form: it returns the text, which need not be in the buffer.
+    return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
+}
+
+void setReadCall(ReadCall call)
+{
+    std::lock_guard lock(g_readCallMutex);
+    g_readCall = std::move(call);
+}
 
 FileReader::~FileReader()
 {
@@ -42,6 +75,7 @@ void FileReader::close()
         ::close(m_fd);
     m_fd = -1;
     m_size = 0;
+    m_readError.store(0);
 }
 
 std::size_t FileReader::readAt(std::uint64_t offset, void* dst, std::size_t n) const
@@ -51,9 +85,13 @@ std::size_t FileReader::readAt(std::uint64_t offset, void* dst, std::size_t n) c
     auto* out = static_cast<char*>(dst);
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::pread(m_fd, out + done, n - done, off_t(offset + done));
+        const ssize_t got = readFile(m_fd, out + done, n - done, offset + done);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0) {
+            int none = 0;
+            m_readError.compare_exchange_strong(none, errno);
+        }
         if (got <= 0)
             break;
         done += std::size_t(got);

@@ -3,8 +3,12 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace tarvelo::sys {
 
@@ -27,10 +31,25 @@ public:
     // Reads up to n bytes from offset into dst; returns how many were read (fewer at the end
     // of the file or on a read error).
     std::size_t readAt(std::uint64_t offset, void* dst, std::size_t n) const;
+    // The errno of the first read that failed since the open, or 0: a short read is the end of
+    // the file only while this is 0.
+    int readError() const { return m_readError.load(); }
 
 private:
     int m_fd = -1;
     std::uint64_t m_size = 0;
+    mutable std::atomic<int> m_readError{0};
 };
+
+// The C library's sentence for a read's errno ("Input/output error"), in the language of the
+// process's locale.
+QString systemErrorText(int error);
+
+// For tests: stands in for pread(2) in every reader, with pread's contract (bytes read, or -1
+// with errno set), so that a test can have reads fail or stall as a failing or slow disk
+// would; no unprivileged process here can make a real disk do either. Null, the product's,
+// reads the file.
+using ReadCall = std::function<ssize_t(int fd, void* dst, std::size_t n, std::uint64_t offset)>;
+void setReadCall(ReadCall call);
 
 }  // namespace tarvelo::sys

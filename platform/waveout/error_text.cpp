@@ -29,6 +29,7 @@ constexpr ErrorText kErrorTexts[] = {
     {WAVERR_STILLPLAYING, u"The sound output is still playing a buffer."},
     {WAVERR_UNPREPARED, u"The buffer was not prepared before it was written."},
     {WAVERR_SYNC, u"The sound output cannot be opened for synchronous use."},
+    {WAVERR_OUTPUTLOST, u"The connection to the sound server was lost."},
 };
 
 }  // namespace

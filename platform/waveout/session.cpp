@@ -217,7 +217,7 @@ MMRESULT Session::position(MMTIME* time, UINT size, UINT forceType)
         return MMSYSERR_INVALPARAM;
     std::lock_guard control(m_control);
     if (lostOutput())
-        return MMSYSERR_ERROR;
+        return WAVERR_OUTPUTLOST;
     const std::uint64_t bytes = m_paused ? m_frozenBytes : heardBytes();
     const UINT type = forceType ? forceType : time->wType;
     time->wType = type;

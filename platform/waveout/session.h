@@ -34,7 +34,7 @@ public:
     MMRESULT reset();
     // Answers in the requested type (ms, samples or bytes; bytes for any other), or, with
     // `forceType`, in exactly that type whatever it is (bytes as the value). Fails with
-    // MMSYSERR_ERROR once the output has gone from under a playing buffer.
+    // WAVERR_OUTPUTLOST once the output has gone from under a playing buffer.
     MMRESULT position(MMTIME* time, UINT size, UINT forceType = 0);
     // Succeeds, releasing the backend, unless a written buffer is still playing.
     MMRESULT close();

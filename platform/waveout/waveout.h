@@ -41,6 +41,10 @@ inline constexpr MMRESULT WAVERR_BADFORMAT = 32;
 inline constexpr MMRESULT WAVERR_STILLPLAYING = 33;
 inline constexpr MMRESULT WAVERR_UNPREPARED = 34;
 inline constexpr MMRESULT WAVERR_SYNC = 35;
+// Beyond the codes of the interface the player was written against: the sound server that the
+// output was connected to went away under a playing buffer. "Unspecified" would tell the user
+// nothing.
+inline constexpr MMRESULT WAVERR_OUTPUTLOST = 36;
 
 // Buffer header flags.
 inline constexpr DWORD WHDR_DONE = 0x00000001;

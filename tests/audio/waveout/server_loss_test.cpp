@@ -3,6 +3,7 @@
 
 #include "platform/waveout/waveout.h"
 #include "tests/support/polling.h"
+#include "tests/support/private_pulse_server.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/sink_recorder.h"
 #include "tests/support/pcm_fixture.h"
@@ -11,38 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
-
-extern char** environ;
 
 namespace tarvelo::waveout {
 namespace {
 
 using namespace std::chrono_literals;
-
-int runScript(const std::string& action, const std::string& dir)
-{
-    const std::string script = TARVELO_PULSE_TEST_SERVER;
-    std::string a = action, d = dir;
-    char* argv[] = {const_cast<char*>(script.c_str()), a.data(), d.data(), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, script.c_str(), &quiet, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed)
 {
@@ -53,11 +30,8 @@ TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed)
     // its own beside that one.
     if (const std::string why = testing::SinkRecorder::notHanded(); !why.empty())
         GTEST_SKIP() << why;
-    ASSERT_EQ(runScript("start", path), 0) << "no private PulseAudio server could be started";
-    struct StopOnExit {
-        std::string path;
-        ~StopOnExit() { runScript("stop", path); }  // also when an assertion ends the test early
-    } stopOnExit{path};
+    ASSERT_EQ(testsupport::runPulseTestServer("start", path), 0) << "no private PulseAudio server could be started";
+    const testsupport::PulseTestServerStop stopOnExit{path};
     const ScopedEnv server("PULSE_SERVER", ("unix:" + path + "/native").c_str());
     const ScopedEnv output("TARVELO_AUDIO", "pulse");
 
@@ -74,10 +48,10 @@ TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed)
     ASSERT_TRUE(testsupport::pollFor([&] { return readPosition() != MMSYSERR_NOERROR || t.u.ms > 0; }, 5s))
         << "the buffer never started playing";
     ASSERT_EQ(result, MMSYSERR_NOERROR);
-    ASSERT_EQ(runScript("stop", path), 0);
+    ASSERT_EQ(testsupport::runPulseTestServer("stop", path), 0);
 
     testsupport::pollFor([&] { return readPosition() != MMSYSERR_NOERROR; }, 2s, 20ms);
-    EXPECT_EQ(result, MMSYSERR_ERROR) << "the lost server went unnoticed";
+    EXPECT_EQ(result, WAVERR_OUTPUTLOST) << "the lost server went unnoticed";
     EXPECT_EQ(waveOutUnprepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
 }

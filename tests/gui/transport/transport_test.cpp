@@ -9,6 +9,7 @@
 #include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
 #include "platform/framework/menu.h"
+#include "platform/system/file_reader.h"
 #include "platform/system/paths.h"
 #include "res/resource_ids.h"
 #include "tests/support/wav_builder.h"
@@ -19,6 +20,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <cerrno>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -401,6 +403,37 @@ TEST_F(TransportTest, AFileThatShrinksWhilePlayingEndsAtTheDevicesEndOfBuffer)
         << "the played-out file did not end";
     ExpectShown({"Play", "&Play", TRUE, 0, 0}, "stopped at the end of its data");
     EXPECT_TRUE(m_messages.empty());
+}
+
+// A disk that fails under a playing file, with repeat on: the file plays what was read, then
+// ends in the stopped state with one report that names it and the error, and is not played
+// again into the same failure.
+TEST_F(TransportTest, AReadThatFailsWhilePlayingEndsTheFileWithOneReport)
+{
+    const QString path = MakeWav(QStringLiteral("failing.wav"), 10000);
+    constexpr std::uint64_t kReadable = 44 + (std::uint64_t(1) << 20);  // 5.9 s of the 10
+    tarvelo::sys::setReadCall([](int fd, void* dst, std::size_t n, std::uint64_t offset) -> ssize_t {
+        if (offset < kReadable)
+            return ::pread(fd, dst, std::min<std::uint64_t>(n, kReadable - offset), off_t(offset));
+        errno = EIO;
+        return -1;
+    });
+    SelectFiles({path});
+    Menu(ID_PLAY_REPEAT);
+    ASSERT_TRUE(RepeatChecked());
+    Click(IDC_PLAY);
+    Hear(5000ms);
+    EXPECT_TRUE(m_messages.empty()) << "reported before the data that was read had played";
+    Hear(3000ms);
+    tarvelo::sys::setReadCall({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_messages.empty(); }, 2000)) << "the file did not end";
+    ExpectShown({"Play", "&Play", TRUE, 0, 0}, "stopped at the failed read");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, QStringLiteral("Reading %1 failed: Input/output error.").arg(path));
+    EXPECT_EQ(m_messages[0].caption, path);
+    AdvanceAndIdle(500ms);
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_device.openSessions(), 0) << "played again after the failure";
 }
 
 // Resumed past the end of a shorter file than the one paused, and paused again before a tick

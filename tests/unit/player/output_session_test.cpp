@@ -308,7 +308,7 @@ TEST(StartSessionWithoutSound, TheMessageNamesTheOutputTriedAndWhy)
     const QString path = writeDriveFile(QStringLiteral("nosound.wav"), buildWav({.dataBytes = kTwoSeconds}));
     ASSERT_EQ(doc.LoadWaveFile(path, doc.m_waveFormat, doc.m_waveHeader, 0), 0);
 
-    EXPECT_EQ(doc.StartSession(), -1);
+    EXPECT_EQ(doc.StartSession(), -2) << "no output at all: the transport shows the stopped state";
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const QString text = boxes.boxes().front().text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("No sound output could be opened: pulse: "))) << text.toStdString();

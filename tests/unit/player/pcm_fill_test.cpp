@@ -10,12 +10,15 @@
 #include "platform/waveout/buffer_fill.h"
 #include "player/pcm_block.h"
 #include "player/tarvelo_doc.h"
+#include "platform/system/file_reader.h"
 
 #include <QFile>
 
 #include "tests/support/polling.h"
 
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -270,3 +273,137 @@ TEST(PcmFill, AToneAtTheAddressOfAReleasedBlockPlaysWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// The disk under the file: every read of the file's bytes from `failsFrom` on fails with
+// `error`, as a failing sector would; a read that runs into them first gives what lies before.
+// With `holds`, a read there waits until let go (a disk that stopped answering) and then fails.
+class FailingDisk {
+public:
+    FailingDisk(std::uint64_t failsFrom, int error, bool holds = false) : m_state(std::make_shared<State>())
+    {
+        m_state->holds = holds;
+        tarvelo::sys::setReadCall(
+            [state = m_state, failsFrom, error](int fd, void* dst, std::size_t n, std::uint64_t offset) -> ssize_t {
+                if (offset < failsFrom)
+                    return ::pread(fd, dst, std::min<std::uint64_t>(n, failsFrom - offset), off_t(offset));
+                std::unique_lock lock(state->mutex);
+                state->reached = true;
+                state->changed.notify_all();
+                state->changed.wait(lock, [&] { return !state->holds; });
+                errno = error;
+                return -1;
+            });
+    }
+    ~FailingDisk()
+    {
+        release();
+        tarvelo::sys::setReadCall({});
+    }
+    bool reached()
+    {
+        std::unique_lock lock(m_state->mutex);
+        return m_state->changed.wait_for(lock, 5s, [&] { return m_state->reached; });
+    }
+    void release()
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->holds = false;
+        m_state->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holds = false;
+        bool reached = false;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+QString readFailure(const QString& path, const char* error)
+{
+    return QStringLiteral("Reading %1 failed: %2.").arg(path, QLatin1String(error));
+}
+
+constexpr std::uint64_t kHeaderBytes = 44;
+
+}  // namespace
+
+// A read that fails before the load returns fails the load with the read's own error, never
+// with a verdict on the bytes it left; the buffer of the file before stays as it was.
+TEST(PcmFillReadErrors, AFailureBeforeTheLoadReturnsIsReportedAsTheReadsError)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t failsFrom;
+        int error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"every read", 0, EIO, "Input/output error"},
+        {"inside the header", 20, EIO, "Input/output error"},
+        {"in the first data", kHeaderBytes + 1000, EIO, "Input/output error"},
+        {"another error", kHeaderBytes + 1000, ENXIO, "No such device or address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Playing p(false);
+        const FailingDisk disk(c.failsFrom, c.error);
+        WAVEFORMATEX format{};
+        EXPECT_EQ(p.doc->LoadWaveFile(p.path, format, p.doc->m_waveHeader, 0), -1);
+        ASSERT_EQ(p.boxes.boxes().size(), 1u);
+        EXPECT_EQ(p.boxes.boxes()[0].text, readFailure(p.path, c.text));
+        EXPECT_EQ(p.boxes.boxes()[0].caption, p.path);
+        EXPECT_EQ(p.doc->m_waveHeader.lpData, nullptr);
+        EXPECT_EQ(p.doc->CheckWaveFile(p.path, format), -1) << "the check disagreed with the load";
+    }
+}
+
+// Past the first bytes the file plays what was read, and its end is the report, once.
+TEST(PcmFillReadErrors, AFailureWhileTheFilePlaysEndsItThereWithOneReport)
+{
+    constexpr std::size_t kRead = (std::size_t(1) << 20) + 6;
+    Playing p(true);
+    const FailingDisk disk(kHeaderBytes + kRead, EIO);
+    p.start();
+    p.device.advance(30s);
+    EXPECT_EQ(p.device.heard(), samplesOf(kRead)) << "heard other than the data that was read";
+    EXPECT_EQ(p.doc->GetPlayPosition(), millisecondsOf(kRead));
+    EXPECT_TRUE(p.done()) << "the end of the data was not found";
+    EXPECT_TRUE(p.boxes.boxes().empty()) << "reported before the file ended";
+
+    EXPECT_EQ(p.doc->StopAtEndOfData(), -1);
+    ASSERT_EQ(p.boxes.boxes().size(), 1u);
+    EXPECT_EQ(p.boxes.boxes()[0].text, readFailure(p.path, "Input/output error"));
+    EXPECT_EQ(p.doc->m_hWaveOut, nullptr) << "the file was not stopped";
+    EXPECT_EQ(p.doc->StopAtEndOfData(), 0) << "reported twice";
+    EXPECT_EQ(p.boxes.boxes().size(), 1u);
+}
+
+// A disk that stops answering inside a read: silence while it holds, no report, and neither a
+// stop nor the document's end waits for it.
+TEST(PcmFillReadErrors, AHeldReadPlaysSilenceAndHoldsUpNoOne)
+{
+    Playing p(false);
+    FailingDisk disk(kHeaderBytes + (std::size_t(1) << 20), EIO, true);
+    p.start();
+    p.device.advance(20s);
+    ASSERT_TRUE(disk.reached()) << "the read never got to the held part";
+    const std::size_t heard = p.device.heard().size();
+    p.device.advance(5s);
+    EXPECT_EQ(p.device.heard().size(), heard) << "played something while the read was held";
+    EXPECT_FALSE(p.done());
+
+    auto stopped = std::async(std::launch::async, [&p] {
+        p.doc->OnStop();
+        p.doc.reset();
+    });
+    const bool waited = stopped.wait_for(5s) != std::future_status::ready;
+    disk.release();
+    stopped.wait();
+    EXPECT_FALSE(waited) << "the stop waited for the held read";
+    EXPECT_TRUE(p.boxes.boxes().empty()) << "a stopped file reported its read";
+}

@@ -16,7 +16,8 @@ namespace {
 const MMRESULT kCodes[] = {MMSYSERR_NOERROR,      MMSYSERR_ERROR,       MMSYSERR_BADDEVICEID, MMSYSERR_NOTENABLED,
                            MMSYSERR_ALLOCATED,    MMSYSERR_INVALHANDLE, MMSYSERR_NODRIVER,    MMSYSERR_NOMEM,
                            MMSYSERR_NOTSUPPORTED, MMSYSERR_BADERRNUM,   MMSYSERR_INVALFLAG,   MMSYSERR_INVALPARAM,
-                           WAVERR_BADFORMAT,      WAVERR_STILLPLAYING,  WAVERR_UNPREPARED,    WAVERR_SYNC};
+                           WAVERR_BADFORMAT,      WAVERR_STILLPLAYING,  WAVERR_UNPREPARED,    WAVERR_SYNC,
+                           WAVERR_OUTPUTLOST};
 
 std::u16string textOf(MMRESULT code)
 {
@@ -40,7 +41,7 @@ TEST(ErrorText, EveryCodeHasItsOwnSentence)
 TEST(ErrorText, AnUnknownCodeFailsWithBadErrNumWhoseTextIsThere)
 {
     WCHAR buffer[MAXERRORLENGTH] = {u'x', 0};
-    for (const MMRESULT unknown : {MMRESULT(12), MMRESULT(31), MMRESULT(36), MMRESULT(0xFFFFFFFF)}) {
+    for (const MMRESULT unknown : {MMRESULT(12), MMRESULT(31), MMRESULT(37), MMRESULT(0xFFFFFFFF)}) {
         EXPECT_EQ(waveOutGetErrorTextW(unknown, buffer, MAXERRORLENGTH), MMSYSERR_BADERRNUM) << unknown;
         EXPECT_EQ(buffer[0], u'x');
     }
