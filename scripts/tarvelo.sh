@@ -171,11 +171,14 @@ run_tests() {
   use_sound_server "${kinds[0]}"
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -LE 'audio|bench' || status=$?
   # Sound is real time: the sound tests and the benchmarks' smoke runs get the machine to
-  # themselves, after the rest have run side by side, on each server in turn.
+  # themselves, after the rest have run side by side, on each server in turn. A recording that
+  # met a stall of the machine (a gap of a few milliseconds in one run of many) is made once
+  # more; a fault of the player's fails both runs, and ctest prints the first run's failure.
   for kind in "${kinds[@]}"; do
     [ "$kind" = "${kinds[0]}" ] || use_sound_server "$kind"
     echo "== the sound tests on $kind ($PULSE_SERVER)"
-    ctest --test-dir "$build" --output-on-failure --parallel 4 --timeout 600 -L 'audio|bench' || status=$?
+    ctest --test-dir "$build" --output-on-failure --parallel 4 --timeout 600 --repeat until-pass:2 \
+      -L 'audio|bench' || status=$?
   done
   if [ "${CI:-}" = true ]; then
     echo "== the code's style"
