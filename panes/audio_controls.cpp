@@ -115,6 +115,15 @@ void CAudioControls::OnTimer(UINT)
     CSliderCtrl slider(control);
     if (!doc || !slider)
         return;
+    // A lost output plays no more of the buffer: the file is stopped before the box that says
+    // so, which then shows beside the stopped panel, and the next Play starts a session on
+    // whatever output is there by then.
+    if (doc->OutputLost()) {
+        KillTimer(m_nTimer);
+        doc->OnStop();
+        doc->ReportWaveError(WAVERR_OUTPUTLOST);
+        return;
+    }
     const LONG pos = doc->GetPlayPosition();
     const LONG max = slider.GetRangeMax();
     // The device's word that the whole buffer has played ends the file too, should the
@@ -128,12 +137,7 @@ void CAudioControls::OnTimer(UINT)
         // tick, each report a message box of its own.
         if (pos == -1) {
             KillTimer(m_nTimer);
-            // A lost output plays no more of the buffer: the file is stopped, so that the
-            // next Play starts a session on whatever output is there by then.
-            if (doc->OutputLost())
-                doc->OnStop();
-            else
-                TransportShown();
+            TransportShown();
         }
         return;
     }

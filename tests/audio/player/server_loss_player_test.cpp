@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,12 @@ protected:
         AppFixture::SetUp();
         m_audio.emplace("TARVELO_AUDIO", "pulse");
         ASSERT_TRUE(Start());
+        // The panel beside each box: a box must not say the sound has gone beside a Pause button.
+        setMessageBoxHook([this](const MessageBoxRequest& request) {
+            m_messages.push_back(request);
+            m_captionsBesideReports.push_back(ButtonCaption());
+            return IDOK;
+        });
     }
 
     int StartServer() { return testsupport::runPulseTestServer("start", m_serverDir.path().toStdString()); }
@@ -83,6 +90,7 @@ protected:
     QTemporaryDir m_serverDir;
     std::optional<testsupport::PulseTestServerStop> m_stop;
     std::optional<ScopedEnv> m_server;
+    std::vector<QString> m_captionsBesideReports;
 };
 
 TEST_P(ServerLossTest, OneReportTheStoppedStateAndTheNextPlayPlays)
@@ -116,6 +124,11 @@ TEST_P(ServerLossTest, OneReportTheStoppedStateAndTheNextPlayPlays)
     if (c.report) {
         ASSERT_EQ(m_messages.size(), 1u) << "one report";
         EXPECT_TRUE(m_messages[0].text.startsWith(QLatin1String(c.report))) << m_messages[0].text.toStdString();
+        // Lost under a playing file, the file is stopped before the box says so. A Play that
+        // finds no output shows its box from inside the start, as every failed start does.
+        if (c.killed == Moment::Playing) {
+            EXPECT_EQ(m_captionsBesideReports.at(0), QStringLiteral("Play"));
+        }
     } else {
         EXPECT_EQ(m_messages.size(), 0u);
     }
