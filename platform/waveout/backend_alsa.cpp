@@ -6,6 +6,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -87,6 +88,8 @@ public:
         std::lock_guard lock(m_mutex);
         return m_heard;
     }
+
+    bool broken() override { return m_broken; }
 
 private:
     enum class Command { Start, Pause, Resume, Stop, Quit };
@@ -175,8 +178,13 @@ private:
         while (count > 0) {
             const snd_pcm_sframes_t n = snd_pcm_writei(m_pcm, frames, count);
             if (n < 0) {
-                if (snd_pcm_recover(m_pcm, int(n), 1) < 0)
+                // An underrun or a suspend is recovered from; anything else (the pulse plugin's
+                // server gone, a card unplugged) takes no more sound, and the buffer would
+                // never end.
+                if (snd_pcm_recover(m_pcm, int(n), 1) < 0) {
+                    m_broken = true;
                     return;
+                }
                 continue;
             }
             frames += std::size_t(n) * m_format.channels;
@@ -195,7 +203,7 @@ private:
                 m_done.notify_all();
                 continue;
             }
-            if (!m_running || m_paused) {
+            if (!m_running || m_paused || m_broken) {
                 m_wake.wait(lock);
                 continue;
             }
@@ -245,6 +253,7 @@ private:
     bool m_paused = false;
     bool m_ended = false;
     bool m_dropped = false;
+    std::atomic<bool> m_broken = false;
     std::uint64_t m_pulled = 0;
     std::uint64_t m_heard = 0;
     // From the last write on, the tail is timed on the clock: what was heard then, and the

@@ -2,6 +2,7 @@
 // still be closed. Runs its own private server (the one in PULSE_SERVER is not ours to end).
 
 #include "platform/waveout/waveout.h"
+#include "tests/support/alsa_on_sink.h"
 #include "tests/support/polling.h"
 #include "tests/support/private_pulse_server.h"
 #include "tests/support/scoped_env.h"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace tarvelo::waveout {
@@ -21,7 +23,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed)
+// Each backend that reaches the server: pulse, and alsa through the ALSA pulse plugin.
+class ServerLoss : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -33,7 +38,12 @@ TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed)
     ASSERT_EQ(testsupport::runPulseTestServer("start", path), 0) << "no private PulseAudio server could be started";
     const testsupport::PulseTestServerStop stopOnExit{path};
     const ScopedEnv server("PULSE_SERVER", ("unix:" + path + "/native").c_str());
-    const ScopedEnv output("TARVELO_AUDIO", "pulse");
+    const ScopedEnv output("TARVELO_AUDIO", GetParam());
+    std::optional<testing::AlsaOnSink> alsa;
+    if (std::string(GetParam()) == "alsa") {
+        alsa.emplace("tarvelo_null");
+        ASSERT_EQ(alsa->unavailable(), "");
+    }
 
     const WAVEFORMATEX format = testing::pcmFormat(2, 44100, 16);
     std::vector<char> data = testing::sine16(format, 3.0, 440);
@@ -55,6 +65,9 @@ TEST(ServerLoss, APlayingBufferReportsTheLostOutputAndCanBeClosed)
     EXPECT_EQ(waveOutUnprepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
     EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachBackend, ServerLoss, ::testing::Values("pulse", "alsa"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace tarvelo::waveout
