@@ -2,6 +2,7 @@
 its visible windows, a barrier that proves every input so far has been handled, and the
 places of its panes, found on the screen's pixels."""
 
+import signal
 import subprocess
 import time
 
@@ -28,9 +29,10 @@ def runs(line, x0, minimum, keep):
 
 
 class ProgramScreen:
-    def __init__(self, display, pid, answer_timeout):
+    def __init__(self, display, player, answer_timeout):
         self.display = display
-        self.pid = pid
+        self.player = player
+        self.pid = player.pid if player else 0
         self.answer_timeout = answer_timeout
         self.x = XDisplay(display)
         self.environment = {"DISPLAY": display, "PATH": "/usr/bin:/bin"}
@@ -104,6 +106,12 @@ class ProgramScreen:
     def sleep(self, seconds):
         time.sleep(seconds)
 
+    def check_alive(self):
+        status = self.player.poll() if self.player else None
+        if status is not None:
+            how = "killed by signal %d (%s)" % (-status, signal.Signals(-status).name) if status < 0 else "exit status %d" % status
+            raise SoakFailure("the player is gone: " + how)
+
     # --- input -----------------------------------------------------------------------------
 
     def key(self, *keys):
@@ -132,6 +140,7 @@ class ProgramScreen:
         self.key("shift")
         deadline = time.monotonic() + self.answer_timeout
         while time.monotonic() < deadline:
+            self.check_alive()
             stamp = self.x.cardinal(target, "_NET_WM_USER_TIME")
             if stamp is not None and 0 < (stamp - sent_after) & 0xFFFFFFFF < 1 << 31:
                 # Handled; what it changed is painted at the next turn of the loop.

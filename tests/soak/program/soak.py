@@ -76,7 +76,7 @@ def check_windows(screen):
 
 def run(options, seed, session, report):
     session.start()
-    screen = ProgramScreen(session.display, session.player.pid, options.answer_timeout)
+    screen = ProgramScreen(session.display, session.player, options.answer_timeout)
     screen.wait_for_main_window(60)
     report("layout: " + screen.find_layout().describe())
     screen.park_mouse()
@@ -93,8 +93,7 @@ def run(options, seed, session, report):
     log = open(os.path.join(session.home, "commands.log"), "w", buffering=1)
     started = time.monotonic()
     for number in range(1, options.commands + 1):
-        if session.player.poll() is not None:
-            raise SoakFailure("the player is gone: exit status %s" % session.player.returncode)
+        screen.check_alive()
         # A box that opened since the last look is seen before this command's keys could
         # close it.
         check_windows(screen)
@@ -156,7 +155,7 @@ def main():
         print("soak: FAILED: %s\nsoak: the last commands:\n%s" % (failure, "\n".join(run.recent)))
         if options.keep and session.display:
             try:
-                screen = ProgramScreen(session.display, 0, 1)
+                screen = ProgramScreen(session.display, None, 1)
                 save_screen(screen, os.path.join(session.home, "screen.ppm"))
             except Exception as error:  # the screen is a help, not the verdict
                 print("soak: no screen saved: %s" % error)
