@@ -73,9 +73,8 @@ def drive_listing(root):
 
 
 class SoakSession:
-    def __init__(self, program, log):
+    def __init__(self, program):
         self.program = program
-        self.log = log
         self.home = tempfile.mkdtemp(prefix="tarvelo-soak.")
         self.drive = os.path.join(self.home, "drive")
         self._processes = []

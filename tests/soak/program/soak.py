@@ -12,8 +12,8 @@ drive that changed, on an unclean end, and on resources that grow after the warm
     ctest --test-dir build -L soak
   Long (1 000 commands or more; about 6 minutes for 1 000):
     tests/soak/program/soak.py --program build/app/tarvelo --commands 1000
-  Replay a run: the same --commands and the --seed it printed give the same commands in the
-  same order; what the clock does between them (a file's end, a tick) may differ.
+  Replay a run: the command line it prints first gives the same commands in the same order;
+  what the clock does between them (a file's end, a tick) may differ.
 
 Needs Xvfb (xvfb), xdotool, xwininfo (x11-utils) and dbus-daemon; the standard library only."""
 
@@ -31,6 +31,9 @@ import commands  # noqa: E402
 import growth  # noqa: E402
 from screen import ProgramScreen, SoakFailure  # noqa: E402
 from session import SoakSession, drive_listing  # noqa: E402
+
+# The last commands, told when a run fails.
+RECENT = collections.deque(maxlen=25)
 
 TOOLS = {"Xvfb": "xvfb", "xdotool": "xdotool", "xwininfo": "x11-utils", "dbus-daemon": "dbus-daemon"}
 
@@ -88,8 +91,7 @@ def run(options, seed, session, report):
         commands.open_and_close(screen, keys, title, typed)
     rng = random.Random(seed)
     samples = [growth.sample(session.player.pid, 0)]
-    recent = collections.deque(maxlen=25)
-    run.recent = recent
+    recent = RECENT
     log = open(os.path.join(session.home, "commands.log"), "w", buffering=1)
     started = time.monotonic()
     for number in range(1, options.commands + 1):
@@ -142,17 +144,17 @@ def main():
         print("soak: skipped: missing %s (Debian: %s)" % (", ".join(missing), " ".join(TOOLS[t] for t in missing)))
         return 77
     seed = options.seed if options.seed is not None else random.SystemRandom().randrange(1 << 32)
-    print("soak: seed %d; replay with: %s --program %s --commands %d --seed %d"
-          % (seed, sys.argv[0], options.program, options.commands, seed), flush=True)
-    session = SoakSession(os.path.abspath(options.program), print)
+    print("soak: seed %d; replay with: %s --program %s --commands %d --warm-up %d --sample-every %d --seed %d"
+          % (seed, sys.argv[0], options.program, options.commands, options.warm_up, options.sample_every, seed),
+          flush=True)
+    session = SoakSession(os.path.abspath(options.program))
     screen = None
     failures = []
-    run.recent = []
     try:
         screen, samples, made, elapsed = run(options, seed, session, lambda line: print("soak: " + line, flush=True))
     except (SoakFailure, OSError) as failure:
         failures.append(str(failure))
-        print("soak: FAILED: %s\nsoak: the last commands:\n%s" % (failure, "\n".join(run.recent)))
+        print("soak: FAILED: %s\nsoak: the last commands:\n%s" % (failure, "\n".join(RECENT)))
         if options.keep and session.display:
             try:
                 screen = ProgramScreen(session.display, None, 1)
