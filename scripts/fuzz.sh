@@ -78,6 +78,9 @@ for entry in "${targets[@]}"; do
   done < <(sed -n "s/.*Test unit written to \(.*\)$/\1/p" "$log")
 done
 
+# Only the targets that found something keep a folder of reproducers.
+find "$findings" -mindepth 1 -type d -empty -delete
+rmdir "$findings" 2>/dev/null || true
 echo "fuzz: $total inputs in all"
 [ "$failed" -eq 0 ] || echo "fuzz: FINDINGS in ${found[*]}: the reproducers are under $findings" >&2
 exit "$failed"
