@@ -55,11 +55,16 @@ void FillRest(char* note)
 QStringList SplitMelody(const QString& melody)
 {
     QStringList names;
-    for (const QChar c : melody) {
-        if (c == QLatin1Char('+') && !names.isEmpty())
+    for (qsizetype i = 0; i < melody.size(); ++i) {
+        const QChar c = melody.at(i);
+        if (c == QLatin1Char('+') && !names.isEmpty()) {
             names.back() += c;
-        else
-            names.append(QString(c));
+            continue;
+        }
+        // A character beyond U+FFFF is held as a pair of surrogates: one character, one name.
+        const bool pair = c.isHighSurrogate() && i + 1 < melody.size() && melody.at(i + 1).isLowSurrogate();
+        names.append(melody.mid(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
     }
     return names;
 }

@@ -31,8 +31,8 @@ void FillPulseTrain(char* note, int period);
 // unsigned 8-bit sound a zero byte is the lowest level, a full-scale step from silence.
 void FillRest(char* note);
 
-// The note names of a melody, one a character, a "+" joined to the name before it; a "+" that
-// has no name before it is a name of its own.
+// The note names of a melody, one a character (a surrogate pair is one character), a "+"
+// joined to the name before it; a "+" that has no name before it is a name of its own.
 QStringList SplitMelody(const QString& melody);
 
 }  // namespace tones

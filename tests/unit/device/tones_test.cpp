@@ -90,14 +90,25 @@ TEST_F(Tones, AMelodyIsOneBufferOfItsNotes)
         const char* text;
         std::vector<int> periods;
     } melodies[] = {
-        {"CDE", {61, 54, 48}}, {"C+D", {57, 54}},        {"c", {30}},
-        {"d", {kRest}},        {"+", {kRest}},           {"+C", {kRest, 61}},
-        {"C++", {kRest}},      {"A B", {36, kRest, 32}}, {"A+A", {34, 36}},
+        {"CDE", {61, 54, 48}},
+        {"C+D", {57, 54}},
+        {"c", {30}},
+        {"d", {kRest}},
+        {"+", {kRest}},
+        {"+C", {kRest, 61}},
+        {"C++", {kRest}},
+        {"A B", {36, kRest, 32}},
+        {"A+A", {34, 36}},
+        // A character beyond the 16-bit range is one name too, not one for each half of its pair.
+        {"C\xF0\x9F\x8E\xB5"
+         "D",
+         {61, kRest, 54}},
+        {"\xF0\x9F\x8E\xB5+", {kRest}},
     };
     for (const auto& melody : melodies) {
         SCOPED_TRACE(melody.text);
         device.clearCalls();
-        ASSERT_EQ(doc->PlayMelody(QString::fromLatin1(melody.text)), 0);
+        ASSERT_EQ(doc->PlayMelody(QString::fromUtf8(melody.text)), 0);
         EXPECT_EQ(Playing(), notesBytes(melody.periods));
         EXPECT_EQ(doc->m_waveHeader.dwLoops, 1u);
         EXPECT_EQ(device.count(Call::Write), 1) << "one buffer, written once";
