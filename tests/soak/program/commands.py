@@ -30,6 +30,12 @@ DIALOGS = [
     (("alt+f", "r"), "Page Setup", ()),
 ]
 
+# Grayed where the current folder has no file that loads (an empty folder, say): the key
+# then leaves the menu open with nothing chosen, which is right, and the menu is closed.
+GRAYED_WITHOUT_A_FILE = {"Audio Device Information"}
+# How long a grayable item's dialog is given before its open menu counts as the grayed item.
+GRAYED_WAIT = 3
+
 WINDOW_TIMEOUT = 20
 
 
@@ -126,14 +132,25 @@ def context_menu(screen, rng):
 
 def dialog(screen, rng):
     keys, title, typed = rng.choice(DIALOGS)
-    open_and_close(screen, keys, title, typed)
+    if not open_and_close(screen, keys, title, typed):
+        return "dialog %s (grayed)" % title
     return "dialog " + title
 
 
 def open_and_close(screen, keys, title, typed):
+    """Opens the dialog and closes it; False where its menu item was grayed."""
     screen.focus(screen.main)
     screen.key(*keys)
-    window = screen.wait_for_window(title, WINDOW_TIMEOUT)
+    grayable = title in GRAYED_WITHOUT_A_FILE
+    window = screen.wait_for_window(title, GRAYED_WAIT if grayable else WINDOW_TIMEOUT)
+    if window is None and grayable:
+        others = screen.other_windows()
+        if len(others) == 1 and others[0][2]:
+            screen.key("Escape")
+            left = screen.wait_until_only_main(WINDOW_TIMEOUT)
+            if left:
+                raise SoakFailure("the menu of %r did not close with Escape; windows: %s" % (title, left))
+            return False
     if window is None:
         raise SoakFailure("the dialog %r did not open (%s); windows: %s" % (title, " ".join(keys), screen.other_windows()))
     screen.focus(window)
@@ -144,6 +161,7 @@ def open_and_close(screen, keys, title, typed):
     if left:
         raise SoakFailure("the dialog %r did not close with Escape; windows: %s" % (title, left))
     screen.focus(screen.main)
+    return True
 
 
 def dwell(screen, rng):
