@@ -48,8 +48,12 @@ not_here='^Sox/'
 status=0
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600 --no-tests=error \
   -L threads -LE audio -E "$not_here" || status=$?
+# Instrumented, the engine renders several times slower, and on two processors a real-time
+# sound test then misses its timing now and then (a tone 5-10 % long, a glitch): such a case
+# gets two more tries here, having passed in the other builds' runs without any. This run looks
+# for races, and a report of any try fails it all the same.
 echo "== the engine's sound tests under ThreadSanitizer ($PULSE_SERVER)"
 ctest --test-dir "$build" --output-on-failure --parallel 2 --timeout 600 --no-tests=error \
-  -L threads -L audio || status=$?
+  --repeat until-pass:3 -L threads -L audio || status=$?
 sanitizer_findings ci-tsan "$reports" || status=1
 exit "$status"
