@@ -132,8 +132,14 @@ system_path="$sysroot/usr/bin:/usr/bin:/bin"
     fail "Exec=$exec_line does not start the installed /usr/bin/tarvelo"
 mkdir -p "$work/home" "$work/config" "$work/drive" "$work/runtime"
 chmod 700 "$work/runtime"
+# A sanitizer build's runtime options (its suppressions, the folder for its reports) go along:
+# a desktop's environment holds none of them.
+sanitizer_options=()
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+    [ -z "${!name:-}" ] || sanitizer_options+=("$name=${!name}")
+done
 env -i PATH=$system_path HOME="$work/home" DISPLAY="$display" XDG_CONFIG_HOME="$work/config" \
-    XDG_RUNTIME_DIR="$work/runtime" TARVELO_AUDIO=null TARVELO_DRIVES="c=$work/drive" \
+    XDG_RUNTIME_DIR="$work/runtime" TARVELO_AUDIO=null TARVELO_DRIVES="c=$work/drive" "${sanitizer_options[@]}" \
     "${command[@]}" >"$work/player.log" 2>&1 &
 player_pid=$!
 window=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --pid "$player_pid" --name '^Tarvelo$' | head -n 1) ||
