@@ -2,8 +2,10 @@
 # The second compiler, with AddressSanitizer and UndefinedBehaviorSanitizer: configures a build
 # with clang in BUILD_DIR (warnings as errors, the tests on, the benchmarks off: the first build
 # has them, and timings under a sanitizer say nothing), builds it and runs the unit, GUI,
-# install and sound suites with leak checking. A sanitizer report, from a test or from a process
-# a test started, fails the run; every report is printed at the end.
+# install and sound suites with leak checking. The fuzz targets are built in it too
+# (-DTARVELO_FUZZ=ON: the libraries carry the fuzzers' coverage), for scripts/fuzz.sh to run.
+# A sanitizer report, from a test or from a process a test started, fails the run; every report
+# is printed at the end.
 #   scripts/ci-clang.sh BUILD_DIR
 # The sound tests play on the server in PULSE_SERVER, which the caller starts (the first build's
 # sound tests run on it before): scripts/pulse-test-server.sh start DIR prints it.
@@ -20,7 +22,8 @@ require_sound_server ci-clang || exit 1
 require_sanitizer_toolchain ci-clang address,undefined || exit 1
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DTARVELO_WERROR=ON \
-  -DTARVELO_BUILD_TESTS=ON -DTARVELO_BUILD_BENCHMARKS=OFF -DTARVELO_SANITIZE=address,undefined
+  -DTARVELO_BUILD_TESTS=ON -DTARVELO_BUILD_BENCHMARKS=OFF -DTARVELO_SANITIZE=address,undefined \
+  -DTARVELO_FUZZ=ON
 cmake --build "$build" --parallel "$jobs"
 
 reports=$(sanitizer_reports_dir "$build")
@@ -46,6 +49,7 @@ status=0
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600 -LE 'audio|bench' || status=$?
 # Sound is real time: the sound tests get the machine to themselves, after the rest.
 echo "== the sound tests under the sanitizers ($PULSE_SERVER)"
-ctest --test-dir "$build" --output-on-failure --parallel 2 --timeout 600 -L audio || status=$?
+# A recording that met a stall of the machine is made once more, as in the first build's run.
+ctest --test-dir "$build" --output-on-failure --parallel 2 --timeout 600 --repeat until-pass:2 -L audio || status=$?
 sanitizer_findings ci-clang "$reports" || status=1
 exit "$status"

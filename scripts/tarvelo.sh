@@ -184,7 +184,12 @@ run_tests() {
     echo "== the code's style"
     "$here/check-style.sh" || status=$?
     echo "== the second compiler: clang"
-    "$here/ci-clang.sh" "${TARVELO_CLANG_BUILD_DIR:-$top/build-clang}" || status=$?
+    local clang_build=${TARVELO_CLANG_BUILD_DIR:-$top/build-clang}
+    "$here/ci-clang.sh" "$clang_build" || status=$?
+    echo "== the fuzz targets, a minute in all"
+    "$here/fuzz.sh" "$clang_build" 60 || status=$?
+    echo "== ThreadSanitizer: clang"
+    "$here/ci-tsan.sh" "${TARVELO_TSAN_BUILD_DIR:-$top/build-tsan}" || status=$?
   fi
   return "$status"
 }
