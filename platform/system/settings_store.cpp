@@ -82,20 +82,23 @@ Target targetOf(const QString& path)
     return {target, (leadsTo.isEmpty() ? QStringLiteral("is ") : leadsTo + QStringLiteral("is ")) + kindOf(st.st_mode)};
 }
 
-// Said once for each file and reason, not once for every key read or written.
-void reportUnusable(const QString& path, const QString& why)
+// A line on stderr said once for each file and reason, not once for every key read or written.
+void sayOnce(const QString& line)
 {
     static std::mutex lock;
     static QSet<QString> said;
-    const QString line =
-        QStringLiteral(
-            "tarvelo: the settings file \"%1\" %2; the defaults are used and nothing there is read or written")
-            .arg(path, why);
     const std::lock_guard<std::mutex> guard(lock);
     if (said.contains(line))
         return;
     said.insert(line);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}
+
+void reportUnusable(const QString& path, const QString& why)
+{
+    sayOnce(QStringLiteral(
+                "tarvelo: the settings file \"%1\" %2; the defaults are used and nothing there is read or written")
+                .arg(path, why));
 }
 
 // Where the store reads and saves, or nothing when it may not use the file.
@@ -109,19 +112,10 @@ std::optional<QString> usableTarget()
     return std::nullopt;
 }
 
-// Said once for each file and reason, like an unusable file.
 void reportUnsaved(const QString& path, const QString& why)
 {
-    static std::mutex lock;
-    static QSet<QString> said;
-    const QString line =
-        QStringLiteral("tarvelo: the settings could not be saved to \"%1\" (%2); the file is left as it was")
-            .arg(path, why);
-    const std::lock_guard<std::mutex> guard(lock);
-    if (said.contains(line))
-        return;
-    said.insert(line);
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    sayOnce(QStringLiteral("tarvelo: the settings could not be saved to \"%1\" (%2); the file is left as it was")
+                .arg(path, why));
 }
 
 QString describe(const char* step, int error)
