@@ -8,6 +8,7 @@
 #include "player/wave_chunks.h"
 #include "platform/framework/messagebox.h"
 #include "platform/system/file_reader.h"
+#include "platform/system/system_error.h"
 
 #include <algorithm>
 #include <cstdint>

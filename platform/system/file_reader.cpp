@@ -3,7 +3,6 @@
 #include "platform/system/paths.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,13 +27,6 @@ ssize_t readFile(int fd, void* dst, std::size_t n, std::uint64_t offset)
 }
 
 }  // namespace
-
-QString systemErrorText(int error)
-{
-    char buffer[256] = {};
-    // The GNU form: it returns the text, which need not be in the buffer.
-    return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
-}
 
 void setReadCall(ReadCall call)
 {

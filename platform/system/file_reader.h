@@ -41,10 +41,6 @@ private:
     mutable std::atomic<int> m_readError{0};
 };
 
-// The C library's sentence for a read's errno ("Input/output error"), in the language of the
-// process's locale.
-QString systemErrorText(int error);
-
 // For tests: stands in for pread(2) in every reader, with pread's contract (bytes read, or -1
 // with errno set), so that a test can have reads fail or stall as a failing or slow disk
 // would; no unprivileged process here can make a real disk do either. Null, the product's,

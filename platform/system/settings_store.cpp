@@ -1,6 +1,7 @@
 #include "platform/system/settings_store.h"
 
 #include "platform/system/ini_text.h"
+#include "platform/system/system_error.h"
 #include "platform/system/whole_file_write.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <fcntl.h>
@@ -75,7 +75,7 @@ Target targetOf(const QString& path)
             return {target, std::nullopt};
         if (error == ENOENT)
             return {target, QStringLiteral("leads into the missing folder \"%1\"").arg(end.path())};
-        return {target, QStringLiteral("cannot be examined (%1)").arg(QString::fromLocal8Bit(std::strerror(error)))};
+        return {target, QStringLiteral("cannot be examined (%1)").arg(systemErrorText(error))};
     }
     if (S_ISREG(st.st_mode))
         return {target, std::nullopt};
@@ -120,7 +120,7 @@ void reportUnsaved(const QString& path, const QString& why)
 
 QString describe(const char* step, int error)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("%1: %2").arg(QLatin1String(step), systemErrorText(error));
 }
 
 // Every key of the file as QSettings reads it; nothing when the file is there but cannot be
